@@ -1,0 +1,129 @@
+#include "Tool.h"
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <ostream>
+
+#include "BuiltinStrings.h"
+
+namespace qrb::cli {
+
+bool Arguments::Parse(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+                      const std::vector<std::string>& flags, std::string& error) {
+    auto contains = [](const std::vector<std::string>& list, const std::string& s) {
+        return std::find(list.begin(), list.end(), s) != list.end();
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            if (contains(valueOptions, a)) {
+                if (i + 1 >= args.size()) {
+                    error = "option " + a + " needs a value";
+                    return false;
+                }
+                values_.emplace_back(a, args[++i]);
+            } else if (contains(flags, a)) {
+                flags_.push_back(a);
+            } else {
+                error = "unknown option " + a;
+                return false;
+            }
+        } else {
+            positionals_.push_back(a);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Arguments::Value(const std::string& option) const {
+    for (auto it = values_.rbegin(); it != values_.rend(); ++it)
+        if (it->first == option) return it->second;
+    return std::nullopt;
+}
+
+bool Arguments::Flag(const std::string& flag) const {
+    return std::find(flags_.begin(), flags_.end(), flag) != flags_.end();
+}
+
+std::optional<int64_t> ParseTimeArgument(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    size_t digits = (text[0] == '-') ? 1 : 0;
+    if (digits < text.size() && std::all_of(text.begin() + long(digits), text.end(), ::isdigit)) {
+        try {
+            return std::stoll(text);
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    struct tm local{};
+    char rest = 0;
+    int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &local.tm_year, &local.tm_mon, &local.tm_mday,
+                        &local.tm_hour, &local.tm_min, &local.tm_sec, &rest);
+    if (n != 6) return std::nullopt;
+    if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
+        local.tm_min > 59 || local.tm_sec > 60 || local.tm_hour < 0 || local.tm_min < 0 || local.tm_sec < 0)
+        return std::nullopt;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    return int64_t(std::mktime(&local));
+}
+
+std::string LoadMessage(LoadResult result) { return BuiltinString(LoadResultMessageId(result)); }
+
+bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result) {
+    LoadResult r = LoadRecording(recording, path);
+    if (result) *result = r;
+    if (LoadResultIsFatal(r)) {
+        err << LoadMessage(r) << '\n';
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void Usage(std::ostream& err) {
+    err << "usage: qrbtool [--codepage NAME] COMMAND ...\n"
+           "  info FILE [--json]     what the history file holds\n";
+}
+
+using Command = std::function<int(const std::vector<std::string>&, ToolStreams)>;
+
+const std::vector<std::pair<std::string, Command>>& Commands() {
+    static const std::vector<std::pair<std::string, Command>> commands = {
+        {"info", RunInfo},
+    };
+    return commands;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& argsIn, ToolStreams io) {
+    std::vector<std::string> args;
+    // --codepage applies to every command, wherever it stands.
+    for (size_t i = 0; i < argsIn.size(); ++i) {
+        if (argsIn[i] == "--codepage") {
+            if (i + 1 >= argsIn.size()) {
+                Usage(io.err);
+                return kExitUsage;
+            }
+            SetCodePage(argsIn[++i]);
+        } else {
+            args.push_back(argsIn[i]);
+        }
+    }
+    if (args.empty()) {
+        Usage(io.err);
+        return kExitUsage;
+    }
+    for (const auto& [name, run] : Commands()) {
+        if (name == args[0]) return run(std::vector<std::string>(args.begin() + 1, args.end()), io);
+    }
+    io.err << "unknown command " << args[0] << '\n';
+    Usage(io.err);
+    return kExitUsage;
+}
+
+}  // namespace qrb::cli

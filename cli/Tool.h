@@ -1,0 +1,53 @@
+#pragma once
+// qrbtool, the command-line companion over the recording model.
+// Exit codes: 0 success, 1 a refused operation, 2 a usage error, 3 the file does not load far
+// enough to show (load result 0, 1 or 2; the load message goes to stderr).
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Recording.h"
+
+namespace qrb::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNotLoaded = 3;
+
+struct ToolStreams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// A command's arguments after the command word: positionals and --options in any order.
+class Arguments {
+public:
+    // valueOptions take the next argument as their value; flags take none.
+    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+               const std::vector<std::string>& flags, std::string& error);
+    const std::vector<std::string>& Positionals() const { return positionals_; }
+    std::optional<std::string> Value(const std::string& option) const;
+    bool Flag(const std::string& flag) const;
+
+private:
+    std::vector<std::string> positionals_;
+    std::vector<std::pair<std::string, std::string>> values_;
+    std::vector<std::string> flags_;
+};
+
+// T: seconds since 1970 UTC as an integer, or local time "YYYY-MM-DD HH:MM:SS".
+std::optional<int64_t> ParseTimeArgument(const std::string& text);
+
+// Loads path into recording; on a load result of 0, 1 or 2 writes its message to err.
+bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result = nullptr);
+
+std::string LoadMessage(LoadResult result);
+
+int RunInfo(const std::vector<std::string>& args, ToolStreams io);
+
+int RunTool(const std::vector<std::string>& args, ToolStreams io);
+
+}  // namespace qrb::cli

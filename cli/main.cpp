@@ -1,0 +1,8 @@
+#include <iostream>
+
+#include "Tool.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return qrb::cli::RunTool(args, {std::cout, std::cerr});
+}

@@ -1,0 +1,308 @@
+#include "HistoryStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Container.h"
+
+namespace qrb {
+
+namespace {
+
+constexpr uint32_t kPageSize = 512;
+
+// Rounds x to the nearest integer, saturating; NaN gives 0. Guards against damaged intervals.
+int64_t RoundSaturated(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9.0e18) return INT64_C(9000000000000000000);
+    if (x <= -9.0e18) return -INT64_C(9000000000000000000);
+    return int64_t(std::llround(x));
+}
+
+int64_t TruncSaturated(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9.0e18) return INT64_C(9000000000000000000);
+    if (x <= -9.0e18) return -INT64_C(9000000000000000000);
+    return int64_t(x);
+}
+
+// Records from `from` to `to` at `interval`, rounded; 0 for an unusable interval.
+int64_t StepsBetween(int64_t from, int64_t to, double interval) {
+    if (!(interval > 0) || !std::isfinite(interval)) return 0;
+    return RoundSaturated(double(to - from) / interval);
+}
+
+int64_t OffsetOfStep(int64_t k, double interval) {
+    return TruncSaturated(double(k) * interval);
+}
+
+template <typename T>
+T Clamp(T v, T lo, T hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace
+
+HistoryStore::HistoryStore() { Clear(); }
+
+void HistoryStore::Clear() {
+    part = nullptr;
+    std::memset(historyTag, 0, sizeof historyTag);
+    firstTime = lastTime = 0;
+    firstSample = lastSample = -1;
+    segments.clear();
+    lastRunIndex = -1;
+    runs.clear();
+    extraColumnBase = extraColumnCount = 0;
+    std::memset(extraColumnIds, 0, sizeof extraColumnIds);
+    interval = 0;
+    recordLength = 0;
+    headerSize = blockCount = totalSamples = pageMode = 0;
+}
+
+SampleNumber HistoryStore::TakeSampleNumbers(uint32_t count) {
+    SampleNumber last = kNewestSampleNumber - std::min<uint32_t>(totalSamples, kNewestSampleNumber);
+    totalSamples += count;
+    return last;
+}
+
+bool HistoryStore::AppendSegment(HistorySegment segment) {
+    if (segments.size() >= size_t(kMaxSegments)) return false;
+    segment.lastSample = TakeSampleNumbers(segment.count);
+    segment.firstSample = segment.lastSample - std::min(segment.count, segment.lastSample + 1) + 1;
+    segments.push_back(segment);
+    return true;
+}
+
+// ---- Completing the store -------------------------------------------------------------------
+
+void HistoryStore::BuildRuns() {
+    runs.clear();
+    lastRunIndex = -1;
+    HistoryRun* run = nullptr;
+    const HistorySegment* joinedLast = nullptr;
+    for (int i = 0; i < SegmentCount(); ++i) {
+        const HistorySegment& s = segments[size_t(i)];
+        if (s.count == 0) break;
+        bool joins = run && s.interval == run->interval &&
+                     double(s.endTime) + s.interval == double(joinedLast->startTime);
+        if (joins) {
+            run->startTime = s.startTime;
+            run->firstSample = s.firstSample;
+        } else {
+            runs.emplace_back();
+            run = &runs.back();
+            run->startTime = s.startTime;
+            run->endTime = s.endTime;
+            run->firstSample = s.firstSample;
+            run->lastSample = s.lastSample;
+            run->interval = s.interval;
+        }
+        run->members.push_back(i);
+        joinedLast = &s;
+    }
+}
+
+void HistoryStore::Complete() {
+    if (!segments.empty()) {
+        firstTime = std::max(firstTime, segments.back().startTime);
+        lastTime = std::min(lastTime, segments.front().endTime);
+    }
+    BuildRuns();
+    for (HistoryRun& run : runs) {
+        if (firstTime <= run.endTime && run.startTime <= lastTime) {
+            run.visibleStart = std::max(run.startTime, firstTime);
+            run.visibleEnd = std::min(run.endTime, lastTime);
+            run.visibleFirst = SampleNumber(SampleAtTime(&run, run.visibleStart));
+            run.visibleLast = SampleNumber(SampleAtTime(&run, run.visibleEnd));
+        } else {
+            run.visibleStart = run.visibleEnd = 0;
+            run.visibleFirst = 1;  // an empty sample range
+            run.visibleLast = 0;
+        }
+    }
+    const HistoryRun* first = FindRunByTime(firstTime, LookupMode::Next);
+    const HistoryRun* last = FindRunByTime(lastTime, LookupMode::Next);
+    firstSample = first ? SampleAtTime(first, firstTime) : -1;
+    lastSample = last ? SampleAtTime(last, lastTime) : -1;
+}
+
+// ---- Lookups --------------------------------------------------------------------------------
+
+const HistoryRun* HistoryStore::FindRunByTime(int64_t t, LookupMode mode) const {
+    if (t < firstTime || t > lastTime || runs.empty()) return nullptr;
+    auto holds = [t](const HistoryRun& run) {
+        return double(run.visibleStart) <= double(t) &&
+               double(t) <= double(run.visibleEnd) + run.interval - 1;
+    };
+    int cached = lastRunIndex.load(std::memory_order_relaxed);
+    if (cached >= 0 && cached < int(runs.size()) && holds(runs[size_t(cached)])) return &runs[size_t(cached)];
+
+    // Index 0 is the newest run.
+    int lo = 0, hi = int(runs.size()) - 1, probed = 0;
+    while (lo <= hi) {
+        int m = lo + (hi - lo) / 2;
+        probed = m;
+        const HistoryRun& run = runs[size_t(m)];
+        if (holds(run)) {
+            lastRunIndex.store(m, std::memory_order_relaxed);
+            return &run;
+        }
+        if (run.visibleStart <= t) hi = m - 1;
+        else lo = m + 1;
+    }
+    if (mode == LookupMode::Exact) return nullptr;
+    bool after = t >= runs[size_t(probed)].visibleStart;
+    if (after && mode == LookupMode::Next) --probed;
+    if (!after && mode == LookupMode::Previous) ++probed;
+    return &runs[size_t(Clamp(probed, 0, int(runs.size()) - 1))];
+}
+
+const HistoryRun* HistoryStore::FindRunBySample(SampleNumber n) const {
+    if (runs.empty()) return nullptr;
+    int lo = 0, hi = int(runs.size()) - 1, probed = 0;
+    while (lo <= hi) {
+        int m = lo + (hi - lo) / 2;
+        probed = m;
+        const HistoryRun& run = runs[size_t(m)];
+        if (run.visibleFirst <= n && n <= run.visibleLast) {
+            lastRunIndex.store(m, std::memory_order_relaxed);
+            return &run;
+        }
+        if (n < run.visibleFirst) lo = m + 1;  // older runs hold lower numbers
+        else hi = m - 1;
+    }
+    return &runs[size_t(probed)];
+}
+
+const HistorySegment* HistoryStore::SegmentByTime(const HistoryRun& run, int64_t t) const {
+    if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return nullptr;
+    for (int index : run.members) {
+        const HistorySegment& s = segments[size_t(index)];
+        if (s.startTime <= t && t <= s.endTime) return &s;
+    }
+    return &segments[size_t(run.members.front())];
+}
+
+const HistorySegment* HistoryStore::SegmentBySample(const HistoryRun& run, SampleNumber& n) const {
+    if (run.members.empty()) return nullptr;
+    if (run.visibleFirst <= run.visibleLast) n = Clamp(n, run.visibleFirst, run.visibleLast);
+    for (int index : run.members) {
+        const HistorySegment& s = segments[size_t(index)];
+        if (s.firstSample <= n && n <= s.lastSample) return &s;
+    }
+    return &segments[size_t(run.members.front())];
+}
+
+int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {
+    if (!run || run->members.empty()) return -1;
+    t = Clamp(t, run->visibleStart, run->visibleEnd);
+    const HistorySegment* s = SegmentByTime(*run, t);
+    if (!s) return -1;
+    t = Clamp(t, s->startTime, s->endTime);
+    if (t >= s->endTime) return int32_t(s->lastSample);
+    return int32_t(int64_t(s->firstSample) + StepsBetween(s->startTime, t, s->interval));
+}
+
+bool HistoryStore::Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const {
+    if (!part || k < 0 || column < 0) return false;
+    uint64_t length = recordLength;
+    uint64_t within;
+    if (pageMode == 1) {
+        uint64_t perPage = length ? kPageSize / length : 0;
+        if (perPage == 0) return false;
+        within = (uint64_t(k) / perPage) * kPageSize + (uint64_t(k) % perPage) * length;
+    } else {
+        within = uint64_t(k) * length;
+    }
+    offset = uint64_t(part->dataOffset) + s.dataOffset + within + 2 * uint64_t(column);
+    return true;
+}
+
+bool HistoryStore::ReadAt(uint64_t offset, void* out, size_t length) const {
+    // A read past the end of the file is skipped: the output keeps its content.
+    if (container) container->FileBytes().Copy(offset, out, length);
+    return true;
+}
+
+bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const {
+    if (firstSample < 0 || lastSample < 0) return false;
+    n = Clamp(n, SampleNumber(firstSample), SampleNumber(lastSample));
+    const HistoryRun* run = FindRunBySample(n);
+    if (!run) return false;
+    const HistorySegment* s = SegmentBySample(*run, n);
+    uint64_t offset;
+    if (!s || !Position(*s, int64_t(n) - int64_t(s->firstSample), channel, offset)) return false;
+    return ReadAt(offset, &out, sizeof out);
+}
+
+bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
+    const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
+    if (!run) return false;
+    const HistorySegment* s = SegmentByTime(*run, t);
+    uint64_t offset;
+    if (!s || !Position(*s, StepsBetween(s->startTime, t, s->interval), channel, offset)) return false;
+    return ReadAt(offset, &out, sizeof out);
+}
+
+bool HistoryStore::RecordAtSample(SampleNumber n, std::span<uint8_t> record, int64_t* time,
+                                  SampleNumber* number) const {
+    if (firstSample < 0 || lastSample < 0 || record.size() < recordLength) return false;
+    n = Clamp(n, SampleNumber(firstSample), SampleNumber(lastSample));
+    const HistoryRun* run = FindRunBySample(n);
+    if (!run) return false;
+    const HistorySegment* s = SegmentBySample(*run, n);
+    int64_t k = s ? int64_t(n) - int64_t(s->firstSample) : -1;
+    uint64_t offset;
+    if (!s || !Position(*s, k, 0, offset)) return false;
+    ReadAt(offset, record.data(), recordLength);
+    if (time) *time = s->startTime + OffsetOfStep(k, s->interval);
+    if (number) *number = n;
+    return true;
+}
+
+int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
+    const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
+    if (!run) return 0;
+    const HistorySegment* s = SegmentByTime(*run, t);
+    if (!s) return 0;
+    int64_t k0 = StepsBetween(s->startTime, t, s->interval);
+    int64_t remaining = StepsBetween(t, s->endTime, s->interval);
+    int64_t n = std::min<int64_t>(remaining + 1, kMaxRecordsPerCopy);
+    if (recordLength) n = std::min<int64_t>(n, int64_t(buffer.size() / recordLength));
+    if (n <= 0) return int(std::max<int64_t>(n, -1));
+    for (int64_t i = 0; i < n; ++i) {
+        uint64_t offset;
+        if (Position(*s, k0 + i, 0, offset)) ReadAt(offset, buffer.data() + i * recordLength, recordLength);
+    }
+    return int(n);
+}
+
+int64_t HistoryStore::TimeOfSample(SampleNumber n) const {
+    const HistoryRun* run = FindRunBySample(n);
+    if (!run) return 0;
+    const HistorySegment* s = SegmentBySample(*run, n);
+    if (!s) return 0;
+    return s->startTime + OffsetOfStep(int64_t(n) - int64_t(s->firstSample), s->interval);
+}
+
+int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {
+    const HistoryRun* run = FindRunByTime(t, mode);
+    if (!run) return 0;
+    t = Clamp(t, run->visibleStart, run->visibleEnd);
+    const HistorySegment* s = SegmentByTime(*run, t);
+    if (!s) return 0;
+    return s->startTime + OffsetOfStep(StepsBetween(s->startTime, t, s->interval), s->interval);
+}
+
+int HistoryStore::ExtraColumn(int id) const {
+    if (extraColumnCount == 0) return -1;
+    if (id == kTotalF0Id) return int(extraColumnBase + extraColumnCount);
+    uint32_t listed = std::min<uint32_t>(extraColumnCount, kMaxExtraColumns);
+    for (uint32_t i = 0; i < listed; ++i)
+        if (extraColumnIds[i] == id) return int(extraColumnBase + i);
+    return -1;
+}
+
+}  // namespace qrb

@@ -1,0 +1,120 @@
+#pragma once
+// Index of the history samples: segments as the layout readers found them (newest first) and
+// runs of touching segments built from them. Samples are read in place from the mapped file.
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qrb {
+
+class ContainerFile;
+struct CQRBXDocPart;
+struct DeviceConfig;
+
+using SampleNumber = uint32_t;
+constexpr SampleNumber kNewestSampleNumber = 999'999'999;
+constexpr int kMaxSegments = 16000;
+constexpr int kMaxRecordsPerCopy = 240;
+constexpr int kTotalF0Id = 0x7FFF;
+constexpr int kMaxExtraColumns = 32;
+
+enum class LookupMode : int { Exact = 0, Next = 1, Previous = -1 };
+
+struct HistorySegment {
+    uint32_t dataOffset = 0;  // from the start of the history part
+    uint32_t dataSize = 0;
+    uint16_t recordLength = 0;
+    uint16_t channelCount = 0;
+    double interval = 0;
+    int64_t startTime = 0;
+    int64_t endTime = 0;
+    SampleNumber firstSample = 0;
+    SampleNumber lastSample = 0;
+    uint32_t count = 0;
+};
+
+struct HistoryRun {
+    int64_t visibleStart = 0;
+    int64_t visibleEnd = 0;
+    double interval = 0;
+    SampleNumber visibleFirst = 0;
+    SampleNumber visibleLast = 0;
+    SampleNumber firstSample = 0;
+    SampleNumber lastSample = 0;
+    int64_t startTime = 0;
+    int64_t endTime = 0;
+    std::vector<int> members;  // segment indexes, newest first
+    int lastMemberIndex = -1;
+};
+
+class HistoryStore {
+public:
+    HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Empties the index (no part, no segments, no runs, range 0).
+    void Clear();
+    // Appends a segment numbered below those given out before; false when the store is full.
+    bool AppendSegment(HistorySegment segment);
+    // Uses up `count` sample numbers without keeping a segment (a ring block counted but not kept).
+    SampleNumber TakeSampleNumbers(uint32_t count);
+    // Narrows the time range, builds and clips the runs, sets the sample range.
+    void Complete();
+
+    int64_t FirstTime() const { return firstTime; }
+    int64_t LastTime() const { return lastTime; }
+    int32_t FirstSample() const { return firstSample; }
+    int32_t LastSample() const { return lastSample; }
+    double Interval() const { return interval; }
+    uint16_t RecordLength() const { return recordLength; }
+
+    const HistoryRun* FindRunByTime(int64_t t, LookupMode mode) const;
+    const HistoryRun* FindRunBySample(SampleNumber n) const;
+    int32_t SampleAtTime(const HistoryRun* run, int64_t t) const;
+    bool RawAtSample(int channel, SampleNumber n, int16_t& out) const;
+    bool RawAtTime(int channel, int64_t t, int16_t& out) const;
+    // Copies RecordLength() bytes of sample n into record; time and number are optional.
+    bool RecordAtSample(SampleNumber n, std::span<uint8_t> record, int64_t* time = nullptr,
+                        SampleNumber* number = nullptr) const;
+    // Copies consecutive records from t to the end of its segment, at most 240 (and at most what
+    // buffer holds); answers how many, non-positive when t lies in no segment.
+    int ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const;
+    int64_t TimeOfSample(SampleNumber n) const;
+    int64_t SnapTime(int64_t t, LookupMode mode) const;
+    int ExtraColumn(int id) const;  // -1 when none
+
+    const ContainerFile* container = nullptr;
+    const CQRBXDocPart* part = nullptr;
+    char historyTag[16] = {};
+    int64_t firstTime = 0;
+    int64_t lastTime = 0;
+    int32_t firstSample = -1;
+    int32_t lastSample = -1;
+    DeviceConfig* config = nullptr;
+    std::vector<HistorySegment> segments;
+    mutable std::atomic<int> lastRunIndex{-1};  // lookup cache; never changes a result
+    std::vector<HistoryRun> runs;
+    uint32_t extraColumnBase = 0;
+    uint32_t extraColumnCount = 0;
+    uint8_t extraColumnIds[kMaxExtraColumns] = {};
+    double interval = 0;
+    uint16_t recordLength = 0;
+    uint32_t headerSize = 0;
+    uint32_t blockCount = 0;
+    uint32_t totalSamples = 0;
+    uint32_t pageMode = 0;
+
+    int SegmentCount() const { return int(segments.size()); }
+
+private:
+    const HistorySegment* SegmentByTime(const HistoryRun& run, int64_t t) const;
+    const HistorySegment* SegmentBySample(const HistoryRun& run, SampleNumber& n) const;
+    // File offset of column `column` of record k of segment s; false when it cannot exist.
+    bool Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const;
+    bool ReadAt(uint64_t offset, void* out, size_t length) const;
+    void BuildRuns();
+};
+
+}  // namespace qrb

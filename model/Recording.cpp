@@ -1,0 +1,198 @@
+#include "Recording.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace qrb {
+
+Recording::Recording() {
+    history.container = &container;
+    history.config = &config;
+    alarms.config = powerRecords.config = systemLog.config = &config;
+    labels.container = &container;
+}
+
+float ChannelInfo::Limit(int index) const {
+    switch (index) {
+        case kLimitHigh2: return limitHigh2;
+        case kLimitHigh1: return limitHigh1;
+        case kLimitLow1: return limitLow1;
+        default: return limitLow2;
+    }
+}
+
+bool ChannelInfo::InAlarm(double v) const {
+    if (!alarmCheck) return false;
+    return v >= limitHigh2 || v >= limitHigh1 || v <= limitLow1 || v <= limitLow2;
+}
+
+// ---- Value decoding -------------------------------------------------------------------------
+
+namespace {
+
+template <typename... Out>
+bool Failed(Out*... out) {
+    ((out ? void(*out = 0) : void()), ...);
+    return false;
+}
+
+bool IsSignedFamily(uint8_t deviceType) { return deviceType == 0 || deviceType == 5; }
+
+}  // namespace
+
+bool Recording::DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const {
+    const ChannelInfo& c = channels[channel];
+    double lo = c.rangeLow, hi = c.rangeHigh;
+    int d = c.decimals;
+    double v, f;
+    if (IsSignedFamily(config.deviceType)) {
+        v = double(raw) / PowerOfTen(d);
+        f = (v - lo) / (hi - lo);
+    } else {
+        f = double(uint16_t(raw)) / 65535.0;
+        v = double(RoundToDecimals(d, (hi - lo) * f + lo)) / PowerOfTen(d);
+    }
+    if (clamp) v = lo <= hi ? std::clamp(v, lo, hi) : std::clamp(v, hi, lo);
+    if (value) *value = v;
+    if (fraction) *fraction = f;
+    return true;
+}
+
+bool Recording::DecodeAtTime(int channel, int64_t t, double* value, double* fraction) const {
+    int16_t raw = 0;
+    if (channel < 0 || channel >= kMaxChannels || !history.RawAtTime(channel, t, raw)) return Failed(value, fraction);
+    return DecodeRaw(channel, raw, true, value, fraction);
+}
+
+bool Recording::DecodeAtSample(int channel, uint32_t n, double* value, double* fraction) const {
+    int16_t raw = 0;
+    if (channel < 0 || channel >= kMaxChannels || !history.RawAtSample(channel, n, raw))
+        return Failed(value, fraction);
+    return DecodeRaw(channel, raw, true, value, fraction);
+}
+
+namespace {
+
+bool LogResult(double exponent, double f, double* value, double* exponentOut, double* fraction) {
+    if (value) *value = std::pow(10.0, exponent);
+    if (exponentOut) *exponentOut = exponent;
+    if (fraction) *fraction = f;
+    return true;
+}
+
+}  // namespace
+
+bool Recording::DecodeLogAtTime(int channel, int64_t t, double* value, double* exponent, double* fraction) const {
+    int16_t raw = 0;
+    double x = 0, f = 0;
+    if (channel < 0 || channel >= kMaxChannels || !history.RawAtTime(channel, t, raw))
+        return Failed(value, exponent, fraction);
+    DecodeRaw(channel, raw, false, &x, &f);
+    return LogResult(x, f, value, exponent, fraction);
+}
+
+bool Recording::DecodeLogAtSample(int channel, uint32_t n, double* value, double* exponent, double* fraction) const {
+    int16_t raw = 0;
+    double x = 0, f = 0;
+    if (channel < 0 || channel >= kMaxChannels || !history.RawAtSample(channel, n, raw))
+        return Failed(value, exponent, fraction);
+    DecodeRaw(channel, raw, false, &x, &f);
+    return LogResult(x, f, value, exponent, fraction);
+}
+
+bool Recording::DecodeF0AtSample(int id, uint32_t n, double* value, double* fraction) const {
+    int column = history.ExtraColumn(id);
+    int16_t raw = 0;
+    // F0 columns are only defined for the recorders that write them (device type 5).
+    if (column < 0 || config.deviceType != 5 || !history.RawAtSample(column, n, raw))
+        return Failed(value, fraction);
+    double full = extra.F0Full() * 1.25;
+    double v = double(raw) / 100.0;
+    if (fraction) *fraction = v / full;
+    if (value) *value = std::clamp(v, 0.0, full);
+    return true;
+}
+
+// ---- Shared helpers -------------------------------------------------------------------------
+
+std::string FormatChannelValue(double value, const ChannelInfo& channel) {
+    char pattern[16];
+    std::snprintf(pattern, sizeof pattern, "%%.%df", int(channel.decimals));
+    char text[512];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string FormatTwoDecimals(double value) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string FormatExponential(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1E", value);
+    std::string s = text;
+    // The exponent is shown without leading zeros ("1.5E-5", "2.5E+6", "1.0E+0").
+    size_t e = s.find('E');
+    if (e == std::string::npos || e + 2 >= s.size()) return s;
+    size_t digits = e + 2;
+    size_t end = digits;
+    while (end + 1 < s.size() && s[end] == '0') ++end;
+    s.erase(digits, end - digits);
+    return s;
+}
+
+float PowerOfTen(int k) {
+    static const float positive[] = {1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    static const float negative[] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
+    if (k >= 1 && k <= 9) return positive[k - 1];
+    if (k <= -1 && k >= -9) return negative[-k - 1];
+    return 1.0f;
+}
+
+int32_t RoundToDecimals(int k, double x) {
+    constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+    if (k < 0 || k > 5) return kSmallest;
+    double scaled = std::round(x * std::pow(10.0, k));  // half away from zero
+    if (std::isnan(scaled)) return kSmallest;
+    // Saturate: a value beyond the 32-bit range must not wrap around.
+    if (scaled >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (scaled <= -2147483648.0) return kSmallest;
+    return int32_t(scaled);
+}
+
+int64_t TimeZoneBias(int64_t fileTime) {
+    static const int64_t bias = [fileTime] {
+        time_t t = fileTime ? time_t(fileTime) : std::time(nullptr);
+        struct tm local{};
+        localtime_r(&t, &local);
+        return int64_t(local.tm_gmtoff);
+    }();
+    return bias;
+}
+
+int64_t MakeDeviceTime(int yy, int mo, int dd, int hh, int mi, int ss) {
+    struct tm local{};
+    local.tm_year = 100 + yy;
+    local.tm_mon = mo - 1;
+    local.tm_mday = dd;
+    local.tm_hour = hh;
+    local.tm_min = mi;
+    local.tm_sec = ss;
+    local.tm_isdst = -1;
+    return int64_t(std::mktime(&local));
+}
+
+std::string FormatLocalTime(int64_t t) {
+    time_t value = time_t(t);
+    struct tm local{};
+    if (!localtime_r(&value, &local)) return std::string();
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+}  // namespace qrb

@@ -1,0 +1,157 @@
+#pragma once
+// The in-memory model of one history file: configuration, channel table, history index,
+// event lists, accumulation report and time labels. Samples stay in the mapped file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Container.h"
+#include "HistoryStore.h"
+#include "Text.h"
+
+namespace qrb {
+
+constexpr int kMaxChannels = 32;
+constexpr int kMaxEvents = 256;
+constexpr int kMaxLabels = 32;
+constexpr int kLabelRecordSize = 40;
+constexpr int kLabelTextBytes = 32;    // field size of a label text
+constexpr int kLabelTextMaxUsed = 27;  // bytes a label text may use
+
+struct DeviceConfig {
+    char16_t configTag[12] = {};
+    uint8_t deviceType = 0;
+    double interval = 0;
+    uint16_t channelCount = 0;
+    uint8_t charset = 0;
+    char16_t deviceName[16] = {};
+    uint32_t startTime = 0;
+    uint32_t endTime = 0;
+    uint32_t sampleCount = 0;
+};
+
+// The order of the four limits when views address them by index.
+enum LimitIndex { kLimitHigh2 = 0, kLimitHigh1 = 1, kLimitLow1 = 2, kLimitLow2 = 3 };
+
+struct ChannelInfo {
+    uint8_t shown = 0;
+    char16_t tag[17] = {};
+    char16_t unit[17] = {};
+    uint8_t inputKind = 0;
+    uint8_t inputSubKind = 0;
+    uint8_t decimals = 0;
+    float rangeLow = 0;
+    float rangeHigh = 0;
+    uint8_t logScale = 0;
+    uint8_t alarmCheck = 0;
+    float limitHigh1 = 0;
+    float limitLow1 = 0;
+    float limitHigh2 = 0;
+    float limitLow2 = 0;
+    uint8_t limitCodes[4] = {};
+
+    float Limit(int index) const;
+    // True when alarm checking is on and v reaches a limit (unordered comparisons are false).
+    bool InAlarm(double v) const;
+};
+
+struct ExtraConfig {
+    uint8_t bytes[16] = {};
+    // Full-scale reference of the F0 columns; their display limit is f0Full × 1.25.
+    uint16_t F0Full() const { return uint16_t(bytes[2] | (bytes[3] << 8)); }
+};
+
+struct AlarmEntry {
+    int64_t time = 0;
+    uint32_t kind = 0;
+    uint32_t channel = 0;
+    uint32_t value = 0;
+    uint32_t state = 0;
+};
+
+struct PowerEntry {
+    int64_t offTime = 0;
+    int64_t onTime = 0;
+};
+
+struct LogEntry {
+    int64_t time = 0;
+    uint32_t code = 0;
+};
+
+template <typename Entry>
+struct EventList {
+    Entry entries[kMaxEvents] = {};
+    uint16_t count = 0;
+    uint16_t ringPosition = 0;
+    uint8_t recentCount = 0;
+    bool loaded = false;  // used by the alarm list only
+    const DeviceConfig* config = nullptr;
+};
+
+struct AccumReport {
+    double values[kMaxChannels] = {};
+    bool loaded = false;
+};
+
+struct TimeLabel {
+    int64_t time = 0;
+    char text[kLabelTextBytes] = {};  // 8-bit code page, NUL-terminated
+};
+
+struct LabelStore {
+    const CQRBXDocPart* part = nullptr;
+    ContainerFile* container = nullptr;
+    TimeLabel labels[kMaxLabels] = {};
+    uint16_t count = 0;
+    uint16_t recordSize = kLabelRecordSize;
+};
+
+class Recording {
+public:
+    Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    std::string filePath;
+    bool loaded = false;
+    ContainerFile container;
+    DeviceConfig config;
+    ChannelInfo channels[kMaxChannels];
+    ExtraConfig extra;
+    HistoryStore history;
+    EventList<AlarmEntry> alarms;
+    EventList<PowerEntry> powerRecords;
+    EventList<LogEntry> systemLog;
+    AccumReport accumReport;
+    LabelStore labels;
+    std::string fileName;
+
+    // Value decoding. Out arguments may be null; on failure every given one is set to 0.
+    bool DecodeAtTime(int channel, int64_t t, double* value, double* fraction) const;
+    bool DecodeAtSample(int channel, uint32_t n, double* value, double* fraction) const;
+    bool DecodeLogAtTime(int channel, int64_t t, double* value, double* exponent, double* fraction) const;
+    bool DecodeLogAtSample(int channel, uint32_t n, double* value, double* exponent, double* fraction) const;
+    bool DecodeF0AtSample(int id, uint32_t n, double* value, double* fraction) const;
+
+private:
+    bool DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const;
+};
+
+// Operation log texts: the string id of entry `index` (copied into entry when given), 0 when the
+// code has no text of its own (then kUnknownEventText is shown) or the index is out of range.
+int LogEventTextId(const EventList<LogEntry>& log, int index, LogEntry* entry);
+constexpr const char* kUnknownEventText = "unknow event";
+
+// Shared helpers.
+std::string FormatChannelValue(double value, const ChannelInfo& channel);
+std::string FormatTwoDecimals(double value);
+std::string FormatExponential(double value);
+float PowerOfTen(int k);
+int32_t RoundToDecimals(int k, double x);
+int64_t TimeZoneBias(int64_t fileTime = 0);
+int64_t MakeDeviceTime(int yy, int mo, int dd, int hh, int mi, int ss);
+// "%Y-%m-%d %H:%M:%S" of t in local time.
+std::string FormatLocalTime(int64_t t);
+
+}  // namespace qrb

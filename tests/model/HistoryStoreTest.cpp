@@ -1,0 +1,283 @@
+// Lookups of the history store over hand-made segments.
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+
+namespace qrb {
+namespace {
+
+using test::BuildStore;
+
+constexpr int64_t T0 = 1'700'000'000;
+
+TEST(HistoryStore, SingleSegmentNumbersDownFromNewest) {
+    HistoryStore store;
+    BuildStore(store, {{0, T0, 100}}, T0, T0 + 990);
+    EXPECT_EQ(store.FirstSample(), 1'000'000'000 - 100);
+    EXPECT_EQ(store.LastSample(), 999'999'999);
+    ASSERT_EQ(store.runs.size(), 1u);
+    EXPECT_EQ(store.TimeOfSample(999'999'999), T0 + 990);
+    EXPECT_EQ(store.TimeOfSample(999'999'900), T0);
+}
+
+TEST(HistoryStore, RangeIsNarrowedToTheSegments) {
+    HistoryStore store;
+    BuildStore(store, {{0, T0, 100}}, T0 - 5000, T0 + 50000);
+    EXPECT_EQ(store.FirstTime(), T0);
+    EXPECT_EQ(store.LastTime(), T0 + 990);
+}
+
+TEST(HistoryStore, ClippedRangeGivesVisibleSamples) {
+    HistoryStore store;
+    BuildStore(store, {{0, T0, 100}}, T0 + 95, T0 + 500);
+    const HistoryRun& run = store.runs[0];
+    EXPECT_EQ(run.visibleStart, T0 + 95);
+    EXPECT_EQ(run.visibleEnd, T0 + 500);
+    EXPECT_EQ(run.visibleFirst, 999'999'900u + 10);  // 9.5 intervals round to 10
+    EXPECT_EQ(run.visibleLast, 999'999'900u + 50);
+    EXPECT_EQ(store.FirstSample(), int32_t(999'999'910));
+}
+
+struct RunCase {
+    const char* name;
+    std::vector<test::SegmentSpec> segments;  // newest first
+    size_t runs;
+};
+
+class RunBuilding : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunBuilding, JoinsOnlyTouchingSegmentsOfOneInterval) {
+    const RunCase& c = GetParam();
+    HistoryStore store;
+    BuildStore(store, c.segments, 0, INT64_MAX / 2);
+    EXPECT_EQ(store.runs.size(), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunBuilding,
+    ::testing::Values(RunCase{"touching", {{1000, T0 + 100, 10}, {0, T0, 10}}, 1},
+                      RunCase{"gapOfOneMoreSecond", {{1000, T0 + 101, 10}, {0, T0, 10}}, 2},
+                      RunCase{"overlapping", {{1000, T0 + 90, 10}, {0, T0, 10}}, 2},
+                      RunCase{"otherInterval", {{1000, T0 + 100, 10, 5}, {0, T0, 10}}, 2},
+                      RunCase{"threeWithGapInMiddle", {{2000, T0 + 500, 10}, {1000, T0 + 100, 10}, {0, T0, 10}}, 2},
+                      RunCase{"emptySegmentEndsTheWalk", {{1000, T0 + 100, 10}, {0, T0, 0}, {500, T0 - 500, 10}}, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(HistoryStore, TouchingSegmentsFormOneRunWithBothMembers) {
+    HistoryStore store;
+    BuildStore(store, {{1000, T0 + 100, 10}, {0, T0, 10}}, T0, T0 + 190);
+    ASSERT_EQ(store.runs.size(), 1u);
+    const HistoryRun& run = store.runs[0];
+    EXPECT_EQ(run.members.size(), 2u);
+    EXPECT_EQ(run.startTime, T0);
+    EXPECT_EQ(run.endTime, T0 + 190);
+    EXPECT_EQ(run.firstSample, 999'999'980u);
+    EXPECT_EQ(run.lastSample, 999'999'999u);
+    // The older segment holds the lower numbers and the earlier times.
+    EXPECT_EQ(store.SampleAtTime(&run, T0 + 90), int32_t(999'999'989));
+    EXPECT_EQ(store.SampleAtTime(&run, T0 + 100), int32_t(999'999'990));
+    EXPECT_EQ(store.TimeOfSample(999'999'989), T0 + 90);
+}
+
+class GapLookup : public ::testing::Test {
+protected:
+    // Older run T0 .. T0+90, newer run T0+1000 .. T0+1090.
+    void SetUp() override { BuildStore(store, {{1000, T0 + 1000, 10}, {0, T0, 10}}, T0, T0 + 1090); }
+    HistoryStore store;
+};
+
+TEST_F(GapLookup, ModesInAGap) {
+    ASSERT_EQ(store.runs.size(), 2u);
+    const HistoryRun* newer = &store.runs[0];
+    const HistoryRun* older = &store.runs[1];
+    for (int64_t t : {T0 + 100, T0 + 500, T0 + 999}) {
+        store.lastRunIndex = -1;
+        EXPECT_EQ(store.FindRunByTime(t, LookupMode::Next), newer) << t;
+        store.lastRunIndex = -1;
+        EXPECT_EQ(store.FindRunByTime(t, LookupMode::Previous), older) << t;
+        EXPECT_EQ(store.FindRunByTime(t, LookupMode::Exact), nullptr) << t;
+    }
+}
+
+TEST_F(GapLookup, WithinARunAndItsLastInterval) {
+    EXPECT_EQ(store.FindRunByTime(T0 + 50, LookupMode::Exact), &store.runs[1]);
+    // A time up to one interval after the last record still belongs to the run.
+    EXPECT_EQ(store.FindRunByTime(T0 + 99, LookupMode::Exact), &store.runs[1]);
+    EXPECT_EQ(store.FindRunByTime(T0 + 1090, LookupMode::Exact), &store.runs[0]);
+}
+
+TEST_F(GapLookup, OutsideTheStoreIsNoneInEveryMode) {
+    for (LookupMode mode : {LookupMode::Exact, LookupMode::Next, LookupMode::Previous}) {
+        EXPECT_EQ(store.FindRunByTime(T0 - 1, mode), nullptr);
+        EXPECT_EQ(store.FindRunByTime(T0 + 1091, mode), nullptr);
+    }
+}
+
+TEST_F(GapLookup, CacheNeverChangesAnAnswer) {
+    const HistoryRun* first = store.FindRunByTime(T0 + 1050, LookupMode::Exact);
+    EXPECT_EQ(store.lastRunIndex, 0);
+    EXPECT_EQ(store.FindRunByTime(T0 + 10, LookupMode::Exact), &store.runs[1]);
+    EXPECT_EQ(store.FindRunByTime(T0 + 1050, LookupMode::Exact), first);
+}
+
+TEST_F(GapLookup, SnapTimeAndSampleLookups) {
+    EXPECT_EQ(store.SnapTime(T0 + 500, LookupMode::Next), T0 + 1000);
+    EXPECT_EQ(store.SnapTime(T0 + 500, LookupMode::Previous), T0 + 90);
+    EXPECT_EQ(store.SnapTime(T0 + 500, LookupMode::Exact), 0);
+    EXPECT_EQ(store.SnapTime(T0 + 14, LookupMode::Exact), T0 + 10);
+    EXPECT_EQ(store.SnapTime(T0 + 15, LookupMode::Exact), T0 + 20);  // halves round away from zero
+    EXPECT_EQ(store.FindRunBySample(999'999'995), &store.runs[0]);
+    EXPECT_EQ(store.FindRunBySample(999'999'985), &store.runs[1]);
+    EXPECT_EQ(store.TimeOfSample(999'999'985), T0 + 50);
+    EXPECT_EQ(store.TimeOfSample(999'999'990), T0 + 1000);
+}
+
+TEST(HistoryStore, EmptyStoreAnswersNone) {
+    HistoryStore store;
+    BuildStore(store, {}, 0, 0);
+    int16_t raw = 7;
+    uint8_t record[16];
+    EXPECT_EQ(store.FirstSample(), -1);
+    EXPECT_EQ(store.LastSample(), -1);
+    EXPECT_EQ(store.FindRunByTime(0, LookupMode::Next), nullptr);
+    EXPECT_EQ(store.FindRunBySample(5), nullptr);
+    EXPECT_FALSE(store.RawAtSample(0, 5, raw));
+    EXPECT_FALSE(store.RawAtTime(0, 0, raw));
+    EXPECT_FALSE(store.RecordAtSample(5, record));
+    EXPECT_EQ(store.TimeOfSample(5), 0);
+    EXPECT_EQ(store.SnapTime(0, LookupMode::Next), 0);
+    EXPECT_EQ(store.ReadRecordsFrom(0, record), 0);
+}
+
+TEST(HistoryStore, ExtraColumns) {
+    HistoryStore store;
+    EXPECT_EQ(store.ExtraColumn(0), -1);
+    store.extraColumnBase = 8;
+    store.extraColumnCount = 2;
+    store.extraColumnIds[0] = 0;
+    store.extraColumnIds[1] = 3;
+    EXPECT_EQ(store.ExtraColumn(0), 8);
+    EXPECT_EQ(store.ExtraColumn(3), 9);
+    EXPECT_EQ(store.ExtraColumn(kTotalF0Id), 10);
+    EXPECT_EQ(store.ExtraColumn(1), -1);
+}
+
+// Sample reads go to a real mapped file: record k of a segment holds column c = 100·k + c.
+class SampleReads : public ::testing::Test {
+protected:
+    static constexpr uint16_t kRecordLength = 16;
+
+    void Open(uint32_t pageMode, uint32_t records) {
+        ByteImage data;
+        for (uint32_t k = 0; k < records; ++k) {
+            size_t base = pageMode ? (k / 32) * 512 + (k % 32) * kRecordLength : k * kRecordLength;
+            for (int c = 0; c < kRecordLength / 2; ++c) data.I16(base + 2 * c, int16_t(100 * k + c));
+        }
+        path = dir.Write("store.QRB", BuildQuinmorFile("X", {{"HistData", data.bytes}}));
+        ASSERT_TRUE(container.Open(path));
+        ASSERT_TRUE(container.Recognise());
+        store.container = &container;
+        store.part = container.FindPart("HistData");
+        ASSERT_NE(store.part, nullptr);
+        store.pageMode = pageMode;
+    }
+
+    test::TempDir dir;
+    std::string path;
+    ContainerFile container;
+    HistoryStore store;
+};
+
+TEST_F(SampleReads, RawByNumberAndTime) {
+    Open(0, 20);
+    BuildStore(store, {{160, T0 + 100, 10}, {0, T0, 10}}, T0, T0 + 190, kRecordLength);
+    store.part = container.FindPart("HistData");
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtSample(3, 999'999'980, raw));  // oldest sample: record 0 of the older segment
+    EXPECT_EQ(raw, 3);
+    ASSERT_TRUE(store.RawAtSample(2, 999'999'991, raw));  // record 1 of the newer segment (record 11)
+    EXPECT_EQ(raw, 1102);
+    ASSERT_TRUE(store.RawAtTime(1, T0 + 50, raw));
+    EXPECT_EQ(raw, 501);
+    ASSERT_TRUE(store.RawAtTime(1, T0 + 54, raw));  // rounds to record 5
+    EXPECT_EQ(raw, 501);
+    ASSERT_TRUE(store.RawAtSample(0, 5, raw));  // below the range: clamped to the first sample
+    EXPECT_EQ(raw, 0);
+}
+
+TEST_F(SampleReads, RecordAtSampleGivesTimeAndNumber) {
+    Open(0, 10);
+    BuildStore(store, {{0, T0, 10}}, T0, T0 + 90, kRecordLength);
+    store.part = container.FindPart("HistData");
+    uint8_t record[kRecordLength];
+    int64_t time = 0;
+    SampleNumber number = 0;
+    ASSERT_TRUE(store.RecordAtSample(999'999'994, record, &time, &number));
+    EXPECT_EQ(time, T0 + 40);
+    EXPECT_EQ(number, 999'999'994u);
+    int16_t first;
+    std::memcpy(&first, record, 2);
+    EXPECT_EQ(first, 400);
+}
+
+TEST_F(SampleReads, PagedRecordsSkipThePageTail) {
+    // 20-byte records: 25 per 512-byte page, the last 12 bytes of each page unused.
+    ByteImage data;
+    data.I16(24 * 20 + 2, 2401);  // record 24, column 1
+    data.I16(512 + 2, 2501);      // record 25 opens the second page
+    data.I16(500 + 2, -1);        // page tail: never read
+    path = dir.Write("tail.QRB", BuildQuinmorFile("X", {{"HistData", data.bytes}}));
+    ASSERT_TRUE(container.Open(path) && container.Recognise());
+    store.container = &container;
+    BuildStore(store, {{0, T0, 26}}, T0, T0 + 250, 20);
+    store.part = container.FindPart("HistData");
+    store.pageMode = 1;
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtSample(1, 999'999'974 + 24, raw));
+    EXPECT_EQ(raw, 2401);
+    ASSERT_TRUE(store.RawAtSample(1, 999'999'974 + 25, raw));
+    EXPECT_EQ(raw, 2501);
+}
+
+TEST_F(SampleReads, ThirtyTwoByteRecordsHoldSixteenPerPage) {
+    ByteImage data;
+    data.I16(512, 4242);  // record 16 starts at byte 512 of the segment
+    data.I16(15 * 32, 1515);
+    path = dir.Write("paged.QRB", BuildQuinmorFile("X", {{"HistData", data.bytes}}));
+    ASSERT_TRUE(container.Open(path) && container.Recognise());
+    store.container = &container;
+    BuildStore(store, {{0, T0, 17}}, T0, T0 + 160, 32);
+    store.part = container.FindPart("HistData");
+    store.pageMode = 1;
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtSample(0, 999'999'983 + 16, raw));
+    EXPECT_EQ(raw, 4242);
+    ASSERT_TRUE(store.RawAtSample(0, 999'999'983 + 15, raw));
+    EXPECT_EQ(raw, 1515);
+}
+
+TEST_F(SampleReads, ReadRecordsFromStopsAtSegmentEndAndAt240) {
+    Open(0, 300);
+    BuildStore(store, {{0, T0, 300}}, T0, T0 + 2990, kRecordLength);
+    store.part = container.FindPart("HistData");
+    std::vector<uint8_t> buffer(kMaxRecordsPerCopy * kRecordLength);
+    EXPECT_EQ(store.ReadRecordsFrom(T0, buffer), 240);
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 2900, buffer), 10);
+    int16_t first;
+    std::memcpy(&first, buffer.data(), 2);
+    EXPECT_EQ(first, 29000);
+    EXPECT_EQ(store.ReadRecordsFrom(T0 - 10, buffer), 0);
+}
+
+TEST_F(SampleReads, ReadPastTheFileEndKeepsTheOutputAndSucceeds) {
+    Open(0, 4);
+    // The segment claims far more records than the file holds.
+    BuildStore(store, {{0, T0, 100000}}, T0, T0 + 999990, kRecordLength);
+    store.part = container.FindPart("HistData");
+    int16_t raw = 1234;
+    EXPECT_TRUE(store.RawAtSample(0, 999'999'999, raw));
+    EXPECT_EQ(raw, 1234);
+}
+
+}  // namespace
+}  // namespace qrb
