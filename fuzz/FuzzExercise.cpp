@@ -1,0 +1,78 @@
+#include "FuzzExercise.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qrb::fuzz {
+
+namespace {
+
+// Keeps the optimiser from dropping reads whose results are not otherwise used.
+volatile double sink;
+
+void ExerciseLookups(const HistoryStore& h) {
+    const int64_t mid = h.FirstTime() / 2 + h.LastTime() / 2;
+    const int64_t times[] = {h.FirstTime() - 1, h.FirstTime(), mid, h.LastTime(), h.LastTime() + 1, 0,
+                             INT64_MIN / 4, INT64_MAX / 4};
+    for (int64_t t : times) {
+        for (LookupMode mode : {LookupMode::Exact, LookupMode::Next, LookupMode::Previous}) {
+            sink = double(h.SampleAtTime(h.FindRunByTime(t, mode), t));
+            sink = double(h.SnapTime(t, mode));
+        }
+        int16_t raw = 0;
+        h.RawAtTime(0, t, raw);
+        std::vector<uint8_t> buffer(size_t(kMaxRecordsPerCopy) * h.RecordLength() + 1);
+        sink = h.ReadRecordsFrom(t, buffer);
+    }
+    const SampleNumber first = SampleNumber(h.FirstSample()), last = SampleNumber(h.LastSample());
+    const SampleNumber samples[] = {first, first / 2 + last / 2, last, 0, UINT32_MAX, kNewestSampleNumber};
+    std::vector<uint8_t> record(h.RecordLength() + 1);
+    for (SampleNumber n : samples) {
+        sink = double(h.TimeOfSample(n));
+        int16_t raw = 0;
+        h.RawAtSample(0, n, raw);
+        h.RawAtSample(kMaxChannels + 8, n, raw);
+        int64_t time = 0;
+        h.RecordAtSample(n, record, &time);
+        sink = double(time + raw);
+    }
+    for (int id : {0, 1, 31, kTotalF0Id, -1}) sink = h.ExtraColumn(id);
+}
+
+void ExerciseDecoding(const Recording& r) {
+    const HistoryStore& h = r.history;
+    const SampleNumber first = SampleNumber(h.FirstSample()), last = SampleNumber(h.LastSample());
+    for (SampleNumber n : {first, first / 2 + last / 2, last}) {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            double value = 0, exponent = 0, fraction = 0;
+            r.DecodeAtSample(c, n, &value, &fraction);
+            sink = value + fraction;
+            (void)FormatChannelValue(value, r.channels[c]);
+            r.DecodeLogAtSample(c, n, &value, &exponent, &fraction);
+            (void)FormatExponential(value);
+            r.DecodeF0AtSample(c, n, &value, &fraction);
+            (void)FormatTwoDecimals(value);
+            r.DecodeAtTime(c, h.TimeOfSample(n), &value, &fraction);
+        }
+        double value = 0;
+        r.DecodeF0AtSample(kTotalF0Id, n, &value, nullptr);
+    }
+}
+
+void ExerciseEvents(const Recording& r) {
+    for (int i = -1; i <= int(r.systemLog.count); ++i) sink = LogEventTextId(r.systemLog, i, nullptr);
+}
+
+}  // namespace
+
+LoadResult LoadAndExercise(const std::string& path) {
+    Recording r;
+    LoadResult result = LoadRecording(r, path);
+    if (LoadResultIsFatal(result)) return result;
+    ExerciseLookups(r.history);
+    ExerciseDecoding(r);
+    ExerciseEvents(r);
+    return result;
+}
+
+}  // namespace qrb::fuzz
