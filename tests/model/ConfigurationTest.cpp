@@ -253,12 +253,55 @@ TEST(ConfigurationEdges, Qdmv21VariantNeedsItsWholeLayout) {
 }
 
 TEST(ConfigurationEdges, Qdmv23WithoutAPlausibleCandidateReadsTheFirst) {
-    std::vector<uint8_t> part(6448, 0);
-    part[23] = 3;  // candidate 0's and 2's interval index: 10 s
-    part[27] = 5;  // candidate 1's: 30 s
+    ByteImage image(6448);
+    image.U8(0, 1).U8(1, 1);  // two channels
+    image.U8(23, 3);          // candidate 0's and 2's interval index: 10 s
+    image.U8(27, 5);          // candidate 1's: 30 s
+    image.I32(240, 111);      // channel 1's range low for candidate 0
+    image.I32(244, 222);      // for candidate 2
     Recording r;
-    ASSERT_TRUE(Read(r, "QDMV23", part));
+    ASSERT_TRUE(Read(r, "QDMV23", image.bytes));
     EXPECT_EQ(r.config.interval, 10.0);
+    EXPECT_EQ(r.channels[1].rangeLow, 111.0f);
+}
+
+// Candidates 0 and 1 both plausible with implausible ranges (65 each): the charset bonus decides,
+// and a tie goes to candidate 0. Candidate 0 reads record 1 at 240, candidate 1 at 248.
+TEST(ConfigurationEdges, Qdmv23ScoreDecidesAndTiesGoToTheLowerCandidate) {
+    struct Row {
+        uint8_t charset0, charset1;
+        const char* name;   // candidate 1 sees it from its fifth byte
+        const char* kind1;  // candidate 1's channel kind text
+        double interval;
+    };
+    const Row rows[] = {
+        {3, 1, "XXXXBoiler", "FI02", 30.0},  // 65 + 0 against 65 + 5
+        {1, 1, "XXXXBoiler", "FI02", 10.0},  // a tie
+        {1, 3, "XXXXBoiler", "FI02", 10.0},
+        {2, 2, "XXXXBoiler", "VI32", 10.0},
+        {3, 1, "XXXX    ", "FI02", 10.0},    // a name of spaces only
+        {3, 1, "XXXXBoiler", "FI33", 10.0},  // channel numbers run 01 … 32
+        {3, 1, "XXXXBoiler", "AI00", 10.0},
+        {3, 1, "XXXXBoiler", "AI021", 10.0},  // five characters
+        {3, 1, "XXXXBoiler", "XI02", 10.0},
+        {3, 1, "XXXXBoiler", "VI01", 30.0},
+    };
+    for (const Row& row : rows) {
+        ByteImage image(6448);
+        image.U8(0, 1).U8(1, 1);               // two channels: record 1 is examined
+        image.U8(20, row.charset0).U8(23, 3);  // candidate 0 (and 2): 10 s
+        image.U8(24, row.charset1).U8(27, 5);  // candidate 1: 30 s
+        image.Text(34, row.name, 25);
+        image.I32(240, 2000000).I32(244, 100);  // candidate 0's range, not plausible
+        image.I32(248, 5).Text(252, std::string("\0\0AA", 4), 4);  // candidate 1's high, not plausible
+        // candidate 0's tag "AA" at 254 ends at 256; its unit at 279 runs into candidate 1's unit
+        image.Text(262, "ABCDEFGHIJKLMNOPQRSTUVWXY", 25).Text(287, "kPa", 9);
+        image.Text(305, "AI02", 5).Text(313, row.kind1, 6);
+        Recording r;
+        ASSERT_TRUE(Read(r, "QDMV23", image.bytes));
+        EXPECT_EQ(r.config.interval, row.interval)
+            << int(row.charset0) << " " << int(row.charset1) << " " << row.name << " " << row.kind1;
+    }
 }
 
 TEST(ConfigurationEdges, Qdmv23ChoosesThePlausibleCandidate) {
