@@ -89,8 +89,6 @@ bool ReadLinear(HistoryInput& in, const LinearLayout& layout) {
         segment.startTime = store.firstTime;
         segment.endTime = store.firstTime + (lastRecord - int64_t(start));
     }
-    // A page must hold at least one record.
-    if (layout.paged && recordLength > kPageSize) return false;
 
     store.interval = interval;
     store.recordLength = uint16_t(recordLength);

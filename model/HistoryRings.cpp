@@ -166,11 +166,15 @@ bool ReadRing(HistoryInput& in, const RingLayout& layout) {
         blockZeroValid = true;
         ByteReader trailer = in.bytes.Sub(size_t(trailerAt), layout.trailerSize);
         HistorySegment segment = BlockSegment(ring, trailer, ring.BlockOffset(0));
-        if (trailer.U16(kTrailerBlockNumberAt) == ring.currentBlock) {
-            TakeInterval(store, segment);
-            AppendIfAny(store, segment);
-        } else {
-            store.TakeSampleNumbers(segment.count);
+        // A block 0 never written (all zero passes the check) or with impossible times holds no
+        // records; keeping it would narrow the store's range to nothing.
+        if (segment.count > 0 && IsPlausible(ring, trailer)) {
+            if (trailer.U16(kTrailerBlockNumberAt) == ring.currentBlock) {
+                TakeInterval(store, segment);
+                AppendIfAny(store, segment);
+            } else {
+                store.TakeSampleNumbers(segment.count);
+            }
         }
     }
 
