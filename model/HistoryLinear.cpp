@@ -38,9 +38,12 @@ constexpr uint32_t kDtdRecordLength = 32;
 // The recorder keeps the interval in milliseconds and converts it in single precision.
 double MillisecondsToSeconds(uint32_t milliseconds) { return double(float(milliseconds) * 0.001f); }
 
-// Seconds of record `count - 1` after the first, truncated.
+// Seconds of record `count - 1` after the first, truncated; a configuration's interval may be
+// any double, so the span saturates far beyond any 32-bit time instead of overflowing.
 int64_t SpanOfRecords(uint32_t count, double interval) {
-    return count == 0 ? 0 : int64_t(std::trunc(double(count - 1) * interval));
+    constexpr double kLongest = 1.0e18;
+    double span = count == 0 ? 0 : std::trunc(double(count - 1) * interval);
+    return span < kLongest ? int64_t(span) : int64_t(kLongest);
 }
 
 // The entry named "F0" lists the channels with an F0 column as set bits; the highest listed bit

@@ -239,6 +239,8 @@ TEST_P(HistoryLayouts, ReadsSegmentsRunsNumbersAndValues) {
 INSTANTIATE_TEST_SUITE_P(Layouts, HistoryLayouts, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return info.param.name; });
 
+void ExpectSegmentsInsidePart(const HistoryStore& store, uint64_t partSize);
+
 // ---- Fields of single layouts ---------------------------------------------------------------
 
 class HistoryPart : public ::testing::Test {
@@ -364,6 +366,31 @@ TEST_F(HistoryPart, BlankBlockZeroIsNotKept) {
     EXPECT_EQ(store.segments[0].lastSample, kNewest);
     EXPECT_EQ(store.LastTime(), Utc(kPartT0 + 190));
     EXPECT_EQ(store.runs.size(), 1u);
+}
+
+TEST_F(HistoryPart, HeaderlessEndNeverSetComesFromTheCount) {
+    DeviceConfig& c = recording.config;
+    c.interval = 60;
+    c.startTime = 1'600'000'000;
+    c.endTime = 0xFFFFFFFF;
+    c.sampleCount = 5;
+    ASSERT_TRUE(Read(test::BuildDtdv100Part(5, kPartT0, 60), 0));
+    EXPECT_EQ(recording.history.segments[0].endTime, 1'600'000'240);
+    EXPECT_EQ(recording.history.LastTime(), 1'600'000'240);
+    EXPECT_EQ(recording.history.RecordLength(), 32);
+}
+
+TEST_F(HistoryPart, HeaderlessHugeIntervalStaysInsideThePart) {
+    DeviceConfig& c = recording.config;
+    c.interval = 1e300;
+    c.startTime = 1'600'000'000;
+    c.endTime = 0xFFFFFFFF;
+    c.sampleCount = 50;  // the part holds 5
+    std::vector<uint8_t> bytes = test::BuildDtdv100Part(5, kPartT0, 60);
+    ASSERT_TRUE(Read(bytes, 0));
+    ASSERT_EQ(recording.history.SegmentCount(), 1);
+    EXPECT_EQ(recording.history.segments[0].count, 5u);
+    ExpectSegmentsInsidePart(recording.history, bytes.size());
 }
 
 TEST(HistoryLoad, UntaggedPartWithoutCountIsAHistoryError) {
