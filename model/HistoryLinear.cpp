@@ -11,16 +11,16 @@ namespace {
 
 // Where a linear layout keeps its fields; the layouts differ only in these.
 struct LinearLayout {
-    uint32_t copySize;     // bytes of one header copy, its check in the last byte
-    int copies;            // a second copy follows the first when the first fails its check
-    uint32_t dataOffset;   // first record, from the start of the part
-    uint32_t headerSize;   // the store's headerSize
+    uint32_t copySize;    // bytes of one header copy, its check in the last byte
+    int copies;           // a second copy follows the first, read when the first fails its check
+    uint32_t dataOffset;  // first record, from the start of the part
+    uint32_t headerSize;  // the store's headerSize
     size_t startAt, endAt, countAt, intervalAt;
-    bool milliseconds;     // 32-bit interval in milliseconds, else 16-bit seconds
+    bool milliseconds;    // 32-bit interval in milliseconds, else 16-bit seconds
     size_t recordLengthAt, channelsAt;
-    bool paged;            // records packed in 512-byte pages
-    bool columnMasks;      // named column masks at 24 name the F0 columns
-    bool anchoredAtEnd;    // the start is derived from the end and the count; nothing is refused
+    bool paged;           // records packed in 512-byte pages
+    bool columnMasks;     // named column masks at 24 name the F0 columns
+    bool anchoredAtEnd;   // the start is derived from the end and the count; nothing is refused
 };
 
 constexpr LinearLayout kHdv2001{64, 2, 128, 128, 8, 12, 16, 20, true, 60, 61, true, true, false};

@@ -16,32 +16,32 @@ constexpr uint32_t kBlockSize = 4096;
 constexpr int kAbsent = -1;
 
 enum class Plausible {
-    AfterYear2000,      // both times later than 2000-01-01 00:00 local time
-    NearStoreRange,     // within one block's time span of the store's range
+    AfterYear2000,   // both times later than 2000-01-01 00:00 local time
+    NearStoreRange,  // within one block's time span of the store's range
 };
 
 enum class Overlap {
-    OnlyOlder,          // a block must end before the newer segment starts
-    Trim,               // a block reaching into the newer segment keeps only its older records
+    OnlyOlder,  // a block must end before the newer segment starts
+    Trim,       // a block reaching into the newer segment keeps only its older records
 };
 
 // Where a ring layout keeps its fields; the three layouts differ only in these.
 struct RingLayout {
-    uint32_t headerSize;  // its check in the last byte
+    uint32_t headerSize;        // its check in the last byte
     size_t startAt, endAt, currentBlockAt;
-    int ringSizeAt;          // 16-bit number of ring blocks, or absent
-    int intervalAt;          // 16-bit seconds, or absent
-    int channelCountAt;      // 8-bit channel count for the configuration, or absent
-    int channelsPerRecordAt; // 8-bit values per record, or absent (records of 16 bytes)
-    uint32_t trailerAt;      // block offset of the trailer; the records fill the bytes before it
-    uint32_t trailerSize;    // its check in the last byte
-    int intervalIndexAt;     // trailer: index into the interval table, or absent
-    int intervalSecondsAt;   // trailer: 16-bit seconds, or absent
-    int trailerChannelsAt;   // trailer: channel columns, or absent (8)
-    int trailerRecordLengthAt; // trailer: record length, or absent (16)
+    int ringSizeAt;             // 16-bit number of ring blocks, or absent
+    int intervalAt;             // 16-bit seconds, or absent
+    int channelCountAt;         // 8-bit channel count for the configuration, or absent
+    int channelsPerRecordAt;    // 8-bit values per record, or absent (records of 16 bytes)
+    uint32_t trailerAt;         // block offset of the trailer; the records fill the bytes before it
+    uint32_t trailerSize;       // its check in the last byte
+    int intervalIndexAt;        // trailer: index into the interval table, or absent
+    int intervalSecondsAt;      // trailer: 16-bit seconds, or absent
+    int trailerChannelsAt;      // trailer: channel columns, or absent (8)
+    int trailerRecordLengthAt;  // trailer: record length, or absent (16)
     Plausible plausible;
     Overlap overlap;
-    bool walkRingSize;       // the walk takes the ring size, less block 0 when it was valid
+    bool walkRingSize;          // the walk takes the ring size, less block 0 when it was valid
 };
 
 constexpr RingLayout kHdv0001{32, 0, 4, 16, kAbsent, kAbsent, kAbsent, kAbsent, 4020, 16,
