@@ -86,7 +86,10 @@ namespace {
 
 void Usage(std::ostream& err) {
     err << "usage: qrbtool [--codepage NAME] COMMAND ...\n"
-           "  info FILE [--json]     what the history file holds\n";
+           "  info FILE [--json]     what the history file holds\n"
+           "  rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]\n"
+           "                         the rows of the history data table (T: seconds since 1970 or\n"
+           "                         local \"YYYY-MM-DD HH:MM:SS\")\n";
 }
 
 using Command = std::function<int(const std::vector<std::string>&, ToolStreams)>;
@@ -94,6 +97,7 @@ using Command = std::function<int(const std::vector<std::string>&, ToolStreams)>
 const std::vector<std::pair<std::string, Command>>& Commands() {
     static const std::vector<std::pair<std::string, Command>> commands = {
         {"info", RunInfo},
+        {"rows", RunRows},
     };
     return commands;
 }

@@ -47,6 +47,7 @@ bool LoadForTool(Recording& recording, const std::string& path, std::ostream& er
 std::string LoadMessage(LoadResult result);
 
 int RunInfo(const std::vector<std::string>& args, ToolStreams io);
+int RunRows(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

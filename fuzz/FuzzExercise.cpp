@@ -1,5 +1,9 @@
 #include "FuzzExercise.h"
 
+#include "RowSet.h"
+#include "TableCells.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +63,23 @@ void ExerciseDecoding(const Recording& r) {
     }
 }
 
+// The data table's rows over the whole store, both orders: the first and last few rows' cells.
+void ExerciseRows(const Recording& r) {
+    std::vector<TableColumn> columns = TableColumns(r);
+    for (uint32_t step : {1u, 7u}) {
+        RowSet rows;
+        rows.rowStep = step;
+        rows.descending = step != 1;
+        rows.SetTimeRange(r.history, INT64_MIN / 4, INT64_MAX / 4);
+        rows.Compute(r.history);
+        for (int32_t row = 0; row < rows.rowCount; row = row < 3 ? row + 1 : std::max(row + 1, rows.rowCount - 3)) {
+            SampleNumber sample = rows.SampleOfRow(row);
+            sink = double(SampleTimeText(r, sample).size());
+            for (const TableColumn& column : columns) sink = double(DataCell(r, column, sample).text.size());
+        }
+    }
+}
+
 void ExerciseEvents(const Recording& r) {
     for (int i = -1; i <= int(r.systemLog.count); ++i) sink = LogEventTextId(r.systemLog, i, nullptr);
 }
@@ -71,6 +92,7 @@ LoadResult LoadAndExercise(const std::string& path) {
     if (LoadResultIsFatal(result)) return result;
     ExerciseLookups(r.history);
     ExerciseDecoding(r);
+    ExerciseRows(r);
     ExerciseEvents(r);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Fixtures.h"
+#include "HistoryFixtures.h"
 
 namespace {
 
@@ -15,6 +16,22 @@ void QuinmorSeeds(const std::string& dir) {
     Write(dir, "empty", qrb::BuildQuinmorFile("QGMV100", {}));
     Write(dir, "parts", qrb::BuildQuinmorFile("QGMV100", {{"Config", std::vector<uint8_t>(64, 1)},
                                                            {"HistData", std::vector<uint8_t>(64, 2)}}));
+    // One file per history layout (without a configuration part, so an untagged part is read as
+    // the headerless layout).
+    using namespace qrb::test;
+    auto history = [&](const char* name, const std::vector<uint8_t>& part) {
+        Write(dir, name, qrb::BuildQuinmorFile("QGMV100", {{"HistData", part}}));
+    };
+    history("hdv2001", BuildHdv2001Part({.count = 40, .interval = 1000, .recordLength = 24, .f0Mask = 0b1011}));
+    history("hdv2000", BuildHdv2000Part({.count = 20, .interval = 1000}));
+    history("hdv0000", BuildHdv0000Part({.count = 20, .interval = 10}));
+    for (RingKind kind : {RingKind::Hdv0002, RingKind::Hdv1000}) {
+        RingHistorySpec ring{.kind = kind, .currentBlock = 1, .blocks = 2};
+        ring.written = {{0, kPartT0 + 200, kPartT0 + 290, 1}, {1, kPartT0 + 100, kPartT0 + 190},
+                        {2, kPartT0, kPartT0 + 90}};
+        history(kind == RingKind::Hdv0002 ? "hdv0002" : "hdv1000", BuildRingPart(ring));
+    }
+    history("hdxv100", BuildHdxv100Part({.blocks = {{kPartT0, 10}, {kPartT0 + 1000, 5}}}));
 }
 
 void KovuxSeeds(const std::string& dir) {

@@ -208,6 +208,8 @@ int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {
 bool HistoryStore::Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const {
     if (!part || k < 0 || column < 0) return false;
     uint64_t length = recordLength;
+    // A column past the record would read another record, or bytes past the segment.
+    if (2 * uint64_t(column) + 2 > length) return false;
     uint64_t within;
     if (pageMode == 1) {
         uint64_t perPage = length ? kPageSize / length : 0;
@@ -270,6 +272,8 @@ int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
     int64_t k0 = StepsBetween(s->startTime, t, s->interval);
     int64_t remaining = StepsBetween(t, s->endTime, s->interval);
     int64_t n = std::min<int64_t>(remaining + 1, kMaxRecordsPerCopy);
+    // Both roundings go up at a half step; never copy past the segment's last record.
+    n = std::min(n, StepsBetween(s->startTime, s->endTime, s->interval) - k0 + 1);
     if (recordLength) n = std::min<int64_t>(n, int64_t(buffer.size() / recordLength));
     if (n <= 0) return int(std::max<int64_t>(n, -1));
     for (int64_t i = 0; i < n; ++i) {

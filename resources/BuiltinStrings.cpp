@@ -8,6 +8,8 @@ namespace {
 
 const std::unordered_map<int, const char*>& Table() {
     static const std::unordered_map<int, const char*> table = {
+        {101, "序号"},
+        {104, "时间"},
         {2000, "文件格式错误或其他厂家文件"},
         {2001, "组态错误"},
         {2002, "历史数据错误"},

@@ -1,0 +1,216 @@
+// qrbtool rows: the history data table's rows as text, CSV or JSON.
+#include "RowsCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+#include <vector>
+
+#include "BuiltinStrings.h"
+#include "Json.h"
+#include "RowSet.h"
+#include "TableCells.h"
+
+namespace qrb::cli {
+
+namespace {
+
+constexpr int kRowNumberTextId = 101;  // "序号"
+constexpr int kTimeTextId = 104;       // "时间"
+
+constexpr const char* kRowsUsage =
+    "usage: qrbtool rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]";
+
+template <typename T>
+bool ParseUnsigned(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+// The table the command prints: the rows of the range and their cells.
+class RowTable {
+public:
+    RowTable(const Recording& recording, const RowsOptions& options) : recording_(recording) {
+        const HistoryStore& store = recording.history;
+        rows_.rowStep = options.step;
+        rows_.descending = options.descending;
+        // A missing end is the store's end, but never on the far side of the given one: a range
+        // from after the data is empty, not swapped into the data.
+        int64_t from = options.from.value_or(std::min(store.FirstTime(), options.to.value_or(INT64_MAX)));
+        int64_t to = options.to.value_or(std::max(store.LastTime(), options.from.value_or(INT64_MIN)));
+        rows_.SetTimeRange(store, from, to);
+        rows_.Compute(store);
+        columns_ = TableColumns(recording);
+        printed_ = uint64_t(rows_.rowCount);
+        if (options.limit) printed_ = std::min(printed_, *options.limit);
+    }
+
+    const RowSet& Rows() const { return rows_; }
+    uint64_t Printed() const { return printed_; }
+
+    std::vector<std::string> Header() const {
+        return ExportHeader(recording_, columns_, BuiltinString(kRowNumberTextId), BuiltinString(kTimeTextId));
+    }
+
+    std::vector<std::string> Row(uint64_t row) const {
+        SampleNumber sample = rows_.SampleOfRow(int32_t(row));
+        std::vector<std::string> texts{RowNumberText(int64_t(row)), SampleTimeText(recording_, sample)};
+        for (const TableColumn& column : columns_) texts.push_back(DataCell(recording_, column, sample).text);
+        return texts;
+    }
+
+private:
+    const Recording& recording_;
+    RowSet rows_;
+    std::vector<TableColumn> columns_;
+    uint64_t printed_ = 0;
+};
+
+void WriteJson(const RowTable& table, std::ostream& out) {
+    JsonWriter j(out);
+    j.BeginObject();
+    j.Field("firstSample", table.Rows().firstSample);
+    j.Field("lastSample", table.Rows().lastSample);
+    j.Field("rowCount", table.Rows().rowCount);
+    j.Key("header").BeginArray();
+    for (const std::string& text : table.Header()) j.String(text);
+    j.EndArray();
+    j.Key("rows").BeginArray();
+    for (uint64_t r = 0; r < table.Printed(); ++r) {
+        j.BeginArray();
+        for (const std::string& text : table.Row(r)) j.String(text);
+        j.EndArray();
+    }
+    j.EndArray();
+    j.EndObject();
+    out << '\n';
+}
+
+void WriteCsvLine(const std::vector<std::string>& texts, std::ostream& out) {
+    for (size_t i = 0; i < texts.size(); ++i) out << (i ? "," : "") << CsvField(texts[i]);
+    out << "\r\n";
+}
+
+void WriteCsv(const RowTable& table, std::ostream& out) {
+    WriteCsvLine(table.Header(), out);
+    for (uint64_t r = 0; r < table.Printed(); ++r) WriteCsvLine(table.Row(r), out);
+}
+
+// Terminal columns a UTF-8 text takes: East Asian wide characters take two.
+size_t DisplayWidth(const std::string& text) {
+    size_t width = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = uint8_t(text[i]);
+        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < text.size(); ++k) cp = (cp << 6) | (uint8_t(text[i + k]) & 0x3F);
+        bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                    (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+void WriteTextLine(const std::vector<std::string>& texts, const std::vector<size_t>& widths, std::ostream& out) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Numbers line up on the right, the time on the left.
+        size_t pad = widths[i] - std::min(widths[i], DisplayWidth(texts[i]));
+        if (i) out << "  ";
+        if (i == 1) out << texts[i] << std::string(i + 1 < texts.size() ? pad : 0, ' ');
+        else out << std::string(pad, ' ') << texts[i];
+    }
+    out << '\n';
+}
+
+// Two passes, so that any number of rows is printed without keeping them.
+void WriteText(const RowTable& table, std::ostream& out) {
+    std::vector<std::string> header = table.Header();
+    std::vector<size_t> widths(header.size());
+    auto widen = [&widths](const std::vector<std::string>& texts) {
+        for (size_t i = 0; i < texts.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(texts[i]));
+    };
+    widen(header);
+    for (uint64_t r = 0; r < table.Printed(); ++r) widen(table.Row(r));
+    WriteTextLine(header, widths, out);
+    for (uint64_t r = 0; r < table.Printed(); ++r) WriteTextLine(table.Row(r), widths, out);
+    out << table.Printed() << " of " << table.Rows().rowCount << " rows\n";
+}
+
+}  // namespace
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+bool ReadRowsOptions(const Arguments& args, RowsOptions& options, std::string& error) {
+    for (const char* name : {"--from", "--to"}) {
+        std::optional<std::string> text = args.Value(name);
+        if (!text) continue;
+        std::optional<int64_t> time = ParseTimeArgument(*text);
+        if (!time) {
+            error = std::string("bad time for ") + name + ": " + *text;
+            return false;
+        }
+        (std::string_view(name) == "--from" ? options.from : options.to) = time;
+    }
+    if (std::optional<std::string> text = args.Value("--step")) {
+        if (!ParseUnsigned(*text, options.step) || options.step == 0) {
+            error = "--step needs a whole number of at least 1: " + *text;
+            return false;
+        }
+    }
+    if (std::optional<std::string> text = args.Value("--limit")) {
+        uint64_t limit = 0;
+        if (!ParseUnsigned(*text, limit)) {
+            error = "--limit needs a whole number: " + *text;
+            return false;
+        }
+        options.limit = limit;
+    }
+    options.descending = args.Flag("--desc");
+    std::string format = args.Value("--format").value_or("text");
+    if (format == "text") options.format = RowsFormat::Text;
+    else if (format == "csv") options.format = RowsFormat::Csv;
+    else if (format == "json") options.format = RowsFormat::Json;
+    else {
+        error = "unknown format " + format;
+        return false;
+    }
+    return true;
+}
+
+void WriteRows(const Recording& recording, const RowsOptions& options, std::ostream& out) {
+    RowTable table(recording, options);
+    switch (options.format) {
+        case RowsFormat::Json: WriteJson(table, out); break;
+        case RowsFormat::Csv: WriteCsv(table, out); break;
+        case RowsFormat::Text: WriteText(table, out); break;
+    }
+}
+
+int RunRows(const std::vector<std::string>& argsIn, ToolStreams io) {
+    Arguments args;
+    RowsOptions options;
+    std::string error;
+    if (!args.Parse(argsIn, {"--from", "--to", "--step", "--limit", "--format"}, {"--desc"}, error) ||
+        !ReadRowsOptions(args, options, error) || args.Positionals().size() != 1) {
+        if (!error.empty()) io.err << error << '\n';
+        io.err << kRowsUsage << '\n';
+        return kExitUsage;
+    }
+    Recording recording;
+    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    WriteRows(recording, options, io.out);
+    return kExitOk;
+}
+
+}  // namespace qrb::cli

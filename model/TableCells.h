@@ -1,0 +1,54 @@
+#pragma once
+// The columns and cell texts of the history data table. The table control draws them, the Excel
+// export writes its header from them and qrbtool prints them; none of them holds a copy of the
+// data: every cell is decoded from the store when asked for.
+#include <string>
+#include <vector>
+
+#include "Recording.h"
+
+namespace qrb {
+
+// The text of a value that cannot be decoded.
+inline constexpr const char* kUndecodableText = "---";
+inline constexpr const char* kF0HeaderText = "F0(min)";
+inline constexpr const char* kTotalF0HeaderText = "总F0(min)";
+
+enum class ColumnKind { Value, F0, TotalF0 };
+
+// One data column after the row-number and time columns.
+struct TableColumn {
+    ColumnKind kind = ColumnKind::Value;
+    int channel = -1;  // the channel of a value or F0 column; -1 for the total F0 column
+};
+
+struct TableCell {
+    std::string text;    // UTF-8
+    bool alarm = false;  // drawn red: the channel checks alarms and the value reaches a limit
+};
+
+// The table's data columns: every channel in order (a hidden one keeps its place), each followed
+// by its F0 column when it has one, and the total F0 column after the last channel when any
+// channel has one.
+std::vector<TableColumn> TableColumns(const Recording& recording);
+// The Excel export's data columns: shown channels only, each followed by its F0 column; the total
+// F0 column only when the last channel is shown and an F0 column was written.
+std::vector<TableColumn> ExportColumns(const Recording& recording);
+
+// Header of a data column as the export writes it: tag(unit), "F0(min)" or "总F0(min)".
+std::string ColumnHeaderText(const Recording& recording, const TableColumn& column);
+// The export's header row: the row-number and time texts of the interface language, then one
+// text per data column.
+std::vector<std::string> ExportHeader(const Recording& recording, const std::vector<TableColumn>& columns,
+                                      const std::string& rowNumberText, const std::string& timeText);
+
+// Row-number cell of table row `row` (0-based): "%d" of row + 1.
+std::string RowNumberText(int64_t row);
+// Time cell: the sample's time as local time "%Y-%m-%d %H:%M:%S" (second 0 when no run holds it).
+std::string SampleTimeText(const Recording& recording, SampleNumber sample);
+// A data cell of sample `sample`: the value with the channel's decimals, or 10^x in exponent form
+// for a log channel, or an F0 value with two decimals; kUndecodableText when decoding fails
+// (never in alarm).
+TableCell DataCell(const Recording& recording, const TableColumn& column, SampleNumber sample);
+
+}  // namespace qrb
