@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "ConfigurationConversions.h"  // the recorders' interval table
 #include "HistoryReaders.h"
 
 namespace qrb::history {
@@ -57,9 +58,6 @@ constexpr size_t kTrailerBlockNumberAt = 8;
 constexpr uint16_t kRingRecordLength = 16;
 constexpr uint16_t kRingChannels = 8;
 
-// Seconds of the recorders' interval codes.
-constexpr double kIntervalTable[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1800, 3600};
-
 struct Ring {
     const RingLayout& layout;
     HistoryInput& in;
@@ -83,8 +81,7 @@ HistorySegment BlockSegment(const Ring& ring, ByteReader& trailer, uint64_t bloc
     segment.channelCount = layout.trailerChannelsAt == kAbsent ? kRingChannels
                                                                : trailer.U8(size_t(layout.trailerChannelsAt));
     if (layout.intervalIndexAt != kAbsent) {
-        uint8_t index = trailer.U8(size_t(layout.intervalIndexAt));
-        segment.interval = index < std::size(kIntervalTable) ? kIntervalTable[index] : 0;
+        segment.interval = IntervalFromTable(trailer.U8(size_t(layout.intervalIndexAt)));
     } else {
         segment.interval = trailer.U16(size_t(layout.intervalSecondsAt));
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "ConfigFixtures.h"
 #include "HistoryFixtures.h"
 
 namespace qrb {
@@ -398,6 +399,17 @@ TEST(HistoryLoad, UntaggedPartWithoutCountIsAHistoryError) {
     Recording recording;  // no configuration part: family 0, no times or count
     std::string path = dir.Write("u.QRB", BuildQuinmorFile("QAMV10", {{"HistData", test::BuildDtdv100Part(10, 0, 10)}}));
     EXPECT_EQ(LoadRecording(recording, path), LoadResult::BadHistory);
+}
+
+TEST(HistoryLoad, UntaggedPartAfterARealQamv10ConfigurationIsAHistoryError) {
+    test::TempDir dir;
+    Recording recording;
+    std::vector<uint8_t> config = test::BuildQamv10Config(4).bytes;
+    std::string path = dir.Write("q.QRB", BuildQuinmorFile("QAMV10", {{"Config", config},
+                                                                       {"HistData", test::BuildDtdv100Part(10, 0, 10)}}));
+    EXPECT_EQ(LoadRecording(recording, path), LoadResult::BadHistory);
+    EXPECT_EQ(recording.config.channelCount, 4);  // the configuration was read first
+    EXPECT_STREQ(recording.history.historyTag, "DTDV100");
 }
 
 TEST(HistoryLoad, TaggedPartLoadsThroughTheLoader) {
