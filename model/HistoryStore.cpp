@@ -176,23 +176,39 @@ const HistoryRun* HistoryStore::FindRunBySample(SampleNumber n) const {
     return &runs[size_t(probed)];
 }
 
+// The member of a run whose [low, high] holds key. Members of a run follow each other without
+// overlap, newest first, so their times and sample numbers fall with the index and a binary search
+// finds the one member that holds the key. A key between two members (a time within the last
+// interval of a member) belongs to the older one, the newest member that starts before it.
+template <typename Key, typename Low, typename High>
+const HistorySegment* MemberHolding(const std::vector<HistorySegment>& segments, const HistoryRun& run, Key key,
+                                    Low low, High high) {
+    size_t lo = 0, hi = run.members.size();
+    while (lo < hi) {
+        size_t m = lo + (hi - lo) / 2;
+        const HistorySegment& s = segments[size_t(run.members[m])];
+        if (key > high(s)) hi = m;  // the member lies before the key: the holder is newer
+        else if (key < low(s)) lo = m + 1;
+        else return &s;
+    }
+    return &segments[size_t(lo < run.members.size() ? run.members[lo] : run.members.back())];
+}
+
 const HistorySegment* HistoryStore::SegmentByTime(const HistoryRun& run, int64_t t) const {
     if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return nullptr;
-    for (int index : run.members) {
-        const HistorySegment& s = segments[size_t(index)];
-        if (s.startTime <= t && t <= s.endTime) return &s;
-    }
-    return &segments[size_t(run.members.front())];
+    return MemberHolding(segments, run, t, [](const HistorySegment& s) { return s.startTime; },
+                         [](const HistorySegment& s) { return s.endTime; });
 }
 
 const HistorySegment* HistoryStore::SegmentBySample(const HistoryRun& run, SampleNumber& n) const {
     if (run.members.empty()) return nullptr;
     if (run.visibleFirst <= run.visibleLast) n = Clamp(n, run.visibleFirst, run.visibleLast);
-    for (int index : run.members) {
-        const HistorySegment& s = segments[size_t(index)];
-        if (s.firstSample <= n && n <= s.lastSample) return &s;
-    }
-    return &segments[size_t(run.members.front())];
+    const HistorySegment* s = MemberHolding(segments, run, n, [](const HistorySegment& s) { return s.firstSample; },
+                                            [](const HistorySegment& s) { return s.lastSample; });
+    // Numbers between members (used up by a block that was not kept) read the nearest record of
+    // the member found, never a record outside it.
+    if (s->firstSample <= s->lastSample) n = Clamp(n, s->firstSample, s->lastSample);
+    return s;
 }
 
 int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {

@@ -79,6 +79,23 @@ TEST(HistoryStore, TouchingSegmentsFormOneRunWithBothMembers) {
     EXPECT_EQ(store.TimeOfSample(999'999'989), T0 + 90);
 }
 
+TEST(HistoryStore, ManyTouchingMembersResolveEverySampleAndTime) {
+    // 40 segments of 7 records each, touching: one run; every sample maps to its own time.
+    std::vector<test::SegmentSpec> specs;
+    for (int i = 39; i >= 0; --i) specs.push_back({uint32_t(i * 7 * 16), T0 + 70 * i, 7});
+    HistoryStore store;
+    BuildStore(store, specs, T0, T0 + 70 * 40 - 10);
+    ASSERT_EQ(store.runs.size(), 1u);
+    ASSERT_EQ(store.runs[0].members.size(), 40u);
+    const HistoryRun* run = &store.runs[0];
+    for (int k = 0; k < 280; ++k) {
+        SampleNumber n = 999'999'720u + SampleNumber(k);
+        ASSERT_EQ(store.TimeOfSample(n), T0 + 10 * k) << k;
+        ASSERT_EQ(store.SampleAtTime(run, T0 + 10 * k), int32_t(n)) << k;
+        ASSERT_EQ(store.SampleAtTime(run, T0 + 10 * k + 4), int32_t(n)) << k;  // between records: nearest
+    }
+}
+
 class GapLookup : public ::testing::Test {
 protected:
     // Older run T0 .. T0+90, newer run T0+1000 .. T0+1090.
