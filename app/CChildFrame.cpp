@@ -131,7 +131,7 @@ void CChildFrame::SelectTab(int tab) {
 void CChildFrame::OnTabChanged(int) {
     for (CRecordingPage* page : pages_) page->hide();
     LayoutPages();
-    emit CommandStateChanged();
+    Q_EMIT CommandStateChanged();
 }
 
 void CChildFrame::LayoutPages() {

@@ -70,7 +70,7 @@ public:
     // The open print preview of this window (it goes when the window closes).
     void SetPrintPreview(QWidget* preview) { printPreview_ = preview; }
 
-signals:
+Q_SIGNALS:
     void CommandStateChanged();
 
 protected:

@@ -105,6 +105,16 @@ void CMainFrame::CreateActions() {
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions_[id] = action;
     }
+    // Commands of the toolbar only (zoom, hide curves) have no menu text; their caption serves.
+    for (int i = 0; i < kToolbarItemCount; ++i) {
+        int id = kToolbarCommands[i];
+        if (id == 0 || actions_.count(id)) continue;
+        auto* action = new QAction(ToolbarIcon(id), QString::fromUtf8(ToolbarCaption(Language(), i)), this);
+        action->setObjectName(QStringLiteral("command%1").arg(id));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[id] = action;
+    }
     for (const LanguageCommand& l : kLanguageCommands) {
         QAction* action = actions_[l.command];
         action->setCheckable(true);

@@ -38,13 +38,9 @@ bool CQRBApp::InitInstance() {
         settings.misc.language = LanguageIndexForLocale(QLocale::system());  // kept in memory only
 
     int language = settings.misc.language;
-    if (language != 0) {
-        LanguageModule module;
-        // Missing: the built-in Simplified Chinese resources stay, while the language index (and
-        // with it every text chosen in code) keeps its value.
-        if (module.Load(QFile::encodeName(LanguageFilePath(language)).toStdString()))
-            SetCurrentResources(std::move(module));
-    }
+    // A missing language file leaves the built-in Simplified Chinese resources in use, while the
+    // language index (and with it every text chosen in code) keeps its value.
+    if (language != 0) LoadLanguageResources(language);
 
     // A program that has just restarted itself gets this long for the old process to end.
     QThread::msleep(200);

@@ -40,17 +40,27 @@ QString DialogText(int dialogId, const std::string& key, const char* builtin) {
     return QString::fromUtf8(builtin);
 }
 
-QString LanguageFilePath(int language) {
+QString LanguageFilePath(int language, const QString& directory) {
     const char* name = LanguageFileName(language);
     if (!name) return QString();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+    QString dir = directory.isEmpty() ? QCoreApplication::applicationDirPath() : directory;
+    return QDir(dir).filePath(QString::fromLatin1(name));
 }
 
-QString ProductTitle(int language) {
+bool LoadLanguageResources(int language, const QString& directory) {
+    QString path = LanguageFilePath(language, directory);
+    if (path.isEmpty()) return false;
+    LanguageModule module;
+    if (!module.Load(QFile::encodeName(path).toStdString())) return false;
+    SetCurrentResources(std::move(module));
+    return true;
+}
+
+QString ProductTitle(int language, const QString& directory) {
     QString description, version;
     if (language >= 1 && language <= 3) {
         LanguageModule module;
-        if (module.Load(QFile::encodeName(LanguageFilePath(language)).toStdString())) {
+        if (module.Load(QFile::encodeName(LanguageFilePath(language, directory)).toStdString())) {
             description = QString::fromStdString(module.VersionValue("FileDescription"));
             version = QString::fromStdString(module.VersionValue("FileVersion"));
         }

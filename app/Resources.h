@@ -21,12 +21,17 @@ QString MenuText(int menuId, const std::string& key, const char* builtin);
 // Text of dialog `dialogId`'s control `key` ("caption", "font" or a control number), else `builtin`.
 QString DialogText(int dialogId, const std::string& key, const char* builtin);
 
-// Path of the language's resource file beside the executable, or empty for index 0.
-QString LanguageFilePath(int language);
+// Path of the language's resource file in `directory` (the executable's by default), or empty
+// for index 0.
+QString LanguageFilePath(int language, const QString& directory = QString());
+
+// Makes the language's resource file in `directory` the current resources. False when the
+// language has none or it cannot be read: the built-in resources then stay.
+bool LoadLanguageResources(int language, const QString& directory = QString());
 
 // "description V version" from the language's version texts: the built-in ones for index 0, the
 // language file's [Version] section for 1 to 3; both empty (" V") when the file has none.
-QString ProductTitle(int language);
+QString ProductTitle(int language, const QString& directory = QString());
 
 // Fills a printf-style text (%d, %u, %ld, %lu, %s, %f with flags, width and precision; %%) with
 // arguments in order. A conversion without a matching argument, or of a kind the value does not

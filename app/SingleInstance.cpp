@@ -60,8 +60,8 @@ bool SingleInstance::Listen() {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 while (socket->canReadLine()) {
                     QByteArray line = socket->readLine(kMaxMessageBytes).trimmed();
-                    if (line == kHandOverMessageName) emit HandOverReceived();
-                    else if (line == kCloseActiveWindowMessage) emit CloseActiveWindowReceived();
+                    if (line == kHandOverMessageName) Q_EMIT HandOverReceived();
+                    else if (line == kCloseActiveWindowMessage) Q_EMIT CloseActiveWindowReceived();
                 }
                 if (socket->bytesAvailable() > kMaxMessageBytes) socket->abort();
             });

@@ -37,7 +37,7 @@ public:
     static QString LockFilePath();
     static QString SocketPath();
 
-signals:
+Q_SIGNALS:
     void HandOverReceived();
     void CloseActiveWindowReceived();
 
