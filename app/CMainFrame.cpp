@@ -102,6 +102,7 @@ void CMainFrame::CreateActions() {
         action->setData(id);
         QIcon icon = ToolbarIcon(id);
         if (!icon.isNull()) action->setIcon(icon);
+        action->setIconVisibleInMenu(false);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions_[id] = action;
     }
@@ -110,6 +111,7 @@ void CMainFrame::CreateActions() {
         int id = kToolbarCommands[i];
         if (id == 0 || actions_.count(id)) continue;
         auto* action = new QAction(ToolbarIcon(id), QString::fromUtf8(ToolbarCaption(Language(), i)), this);
+        action->setIconVisibleInMenu(false);
         action->setObjectName(QStringLiteral("command%1").arg(id));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });

@@ -13,7 +13,7 @@ const std::vector<DialogTemplate>& DialogTemplates() {
          "SimSun",
          9,
          {
-             {ControlTemplate::Icon, control::AboutIcon, 11, 14, 21, 20, ""},
+             {ControlTemplate::Icon, control::AboutIcon, 11, 8, 21, 20, ""},
              {ControlTemplate::Static, control::AboutProductTitle, 40, 14, 160, 8, "QRB"},
              {ControlTemplate::DefaultButton, control::Ok, 213, 7, 50, 14, "确定"},
              {ControlTemplate::Button, control::AboutHiddenButton, 213, 26, 50, 14, "", true},
