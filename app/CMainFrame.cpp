@@ -70,6 +70,15 @@ CMainFrame::CMainFrame(AppSettings& settings, QWidget* parent) : QMainWindow(par
     connect(&closeTimer_, &QTimer::timeout, this, &CMainFrame::OnCloseTimer);
 }
 
+CMainFrame::~CMainFrame() {
+    // Recording windows go before the frame's own members, which their closing still reaches.
+    if (client_) {
+        client_->disconnect(this);
+        delete client_;
+        client_ = nullptr;
+    }
+}
+
 int CMainFrame::Language() const { return settings_.misc.language; }
 
 bool CMainFrame::Create() {

@@ -17,6 +17,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(AppSettings& settings, QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     // Builds menu, toolbar, status bar and client (the frame's creation step).
     bool Create();
