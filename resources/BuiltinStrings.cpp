@@ -1,5 +1,6 @@
 #include "BuiltinStrings.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace qrb {
@@ -27,7 +28,18 @@ const std::unordered_map<int, const char*>& Table() {
 
 std::string BuiltinString(int id) {
     auto found = Table().find(id);
-    return found == Table().end() ? std::string() : std::string(found->second);
+    if (found != Table().end()) return std::string(found->second);
+    auto shell = BuiltinShellStringTable().find(id);
+    return shell == BuiltinShellStringTable().end() ? std::string() : std::string(shell->second);
+}
+
+std::vector<int> BuiltinStringIds() {
+    std::vector<int> ids;
+    for (const auto& entry : Table()) ids.push_back(entry.first);
+    for (const auto& entry : BuiltinShellStringTable()) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 }  // namespace qrb

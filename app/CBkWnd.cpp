@@ -1,0 +1,43 @@
+#include "CBkWnd.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace qrb {
+
+CBkWnd::CBkWnd(QWidget* parent) : QMdiArea(parent) {
+    setBackground(BackgroundColour());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QFont CBkWnd::TitleFont() {
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(32);
+    return font;
+}
+
+void CBkWnd::SetTitle(const QString& title) {
+    title_ = title;
+    viewport()->update();
+}
+
+void CBkWnd::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), BackgroundColour());
+    p.setFont(TitleFont());
+    QFontMetrics metrics(p.font());
+    // Text is placed by its top-left corner, as the platform's text output does by default.
+    int baseline = metrics.ascent();
+    p.setPen(ShadowColour());
+    p.drawText(12, 12 + baseline, title_);
+    p.setPen(TitleColour());
+    p.drawText(10, 10 + baseline, title_);
+}
+
+void CBkWnd::resizeEvent(QResizeEvent* event) {
+    QMdiArea::resizeEvent(event);
+    viewport()->update();
+}
+
+}  // namespace qrb

@@ -1,0 +1,206 @@
+#include "CChildFrame.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QTabBar>
+
+#include "CMainFrame.h"
+#include "CStatusBar.h"
+#include "MessageBox.h"
+#include "RecordingPage.h"
+#include "Recording.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+
+namespace {
+
+constexpr int kTabWidth = 150;
+constexpr int kTabHeight = 25;
+
+// Tabs of one fixed size, as the recording window's tab control draws them.
+class CFixedTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int) const override { return QSize(kTabWidth, kTabHeight); }
+    QSize minimumTabSizeHint(int) const override { return QSize(kTabWidth, kTabHeight); }
+};
+
+QString TimeText(int64_t t) { return QString::fromStdString(FormatLocalTime(t)); }
+
+}  // namespace
+
+QString DurationText(uint32_t span) {
+    return FormatText(LoadText(text::DurationDayHourMinuteSecond),
+                      {span / 86400, (span % 86400) / 3600, (span % 3600) / 60, span % 60});
+}
+
+std::array<QString, 5> StatusPaneTexts(const Recording& r) {
+    const HistoryStore& h = r.history;
+    // The span is counted in unsigned 32 bits, as the recorder software does.
+    uint32_t span = uint32_t(h.LastTime() - h.FirstTime() + 1);
+    return {
+        LoadText(text::DeviceNameLabel) + QString::fromStdU16String(FieldText(r.config.deviceName)),
+        LoadText(text::ChannelCountLabel) + QString::number(r.config.channelCount),
+        LoadText(text::RecordIntervalLabel) + FormatText(LoadText(text::IntervalSeconds), {h.Interval()}),
+        LoadText(text::RecordPeriodLabel) + TimeText(h.FirstTime()) + QStringLiteral(" >> ") + TimeText(h.LastTime()),
+        LoadText(text::TotalTimeLabel) + DurationText(span),
+    };
+}
+
+const std::vector<CChildFrame::CommandEntry>& CChildFrame::Commands() {
+    static const std::vector<CommandEntry> commands = {
+        {command::ZoomInCurve, &CChildFrame::OnZoomInCurve, EnabledOn::CurveTab},
+        {command::ZoomOutCurve, &CChildFrame::OnZoomOutCurve, EnabledOn::CurveTab},
+        {command::HideCurves, &CChildFrame::OnHideCurves, EnabledOn::AnyTab},
+        {command::AlarmRecords, &CChildFrame::OnAlarmRecords, EnabledOn::AnyTab},
+        {command::PowerFailureRecords, &CChildFrame::OnPowerFailureRecords, EnabledOn::AnyTab},
+        {command::OperationLog, &CChildFrame::OnOperationLog, EnabledOn::AnyTab},
+        {command::AccumulationList, &CChildFrame::OnAccumulationList, EnabledOn::AnyTab},
+        {command::Statistics, &CChildFrame::OnStatistics, EnabledOn::AnyTab},
+        {command::ExportExcel, &CChildFrame::OnExportExcel, EnabledOn::DataTab},
+        {command::PrintPreview, &CChildFrame::OnPrintPreview, EnabledOn::AnyTab},
+        {command::LabelManager, &CChildFrame::OnLabelManager, EnabledOn::CurveTab},
+    };
+    return commands;
+}
+
+bool CChildFrame::IsPerFileCommand(int command) {
+    for (const CommandEntry& entry : Commands())
+        if (entry.command == command) return true;
+    return false;
+}
+
+CChildFrame::CChildFrame(CMainFrame* mainFrame) : QMdiSubWindow(nullptr), mainFrame_(mainFrame) {
+    setMinimumSize(400, 300);
+}
+
+CChildFrame::~CChildFrame() {
+    // The pages hold the Recording; they go first.
+    delete client_;
+    client_ = nullptr;
+}
+
+bool CChildFrame::Create() {
+    recording_ = std::make_unique<Recording>();
+    loadResult_ = LoadRecording(*recording_, QFile::encodeName(path_).toStdString());
+    if (LoadResultIsFatal(loadResult_)) {
+        ShowMessage(mainFrame_, LoadText(LoadResultMessageId(loadResult_)));
+        recording_.reset();
+        return false;
+    }
+
+    client_ = new QWidget;
+    client_->installEventFilter(this);
+    tabs_ = new CFixedTabBar(client_);
+    tabs_->setObjectName(QStringLiteral("tabs%1").arg(control::RecordingTabs));
+    QFont tabFont(QStringLiteral("simsun"));
+    tabFont.setPixelSize(12);
+    tabFont.setWeight(QFont::Normal);
+    tabFont.setStyleHint(QFont::SansSerif);
+    tabs_->setFont(tabFont);
+    tabs_->setExpanding(false);
+
+    pages_[kCurveTab] = CreateCurvePage(client_);
+    pages_[kCurveTab]->SetRecording(recording_.get());
+    tabs_->addTab(LoadText(text::CurveTab));
+
+    pages_[kDataTab] = CreateDataPage(client_);
+    pages_[kDataTab]->SetRecording(recording_.get());
+    pages_[kDataTab]->hide();
+    tabs_->addTab(LoadText(text::DataTab));
+
+    tabs_->setCurrentIndex(kCurveTab);
+    connect(tabs_, &QTabBar::currentChanged, this, &CChildFrame::OnTabChanged);
+    setWidget(client_);
+    setAttribute(Qt::WA_DeleteOnClose);
+    LayoutPages();
+    FillStatusBar();
+    return true;
+}
+
+int CChildFrame::CurrentTab() const { return tabs_ ? tabs_->currentIndex() : kCurveTab; }
+
+void CChildFrame::SelectTab(int tab) {
+    if (tabs_) tabs_->setCurrentIndex(tab);
+}
+
+void CChildFrame::OnTabChanged(int) {
+    for (CRecordingPage* page : pages_) page->hide();
+    LayoutPages();
+    Q_EMIT CommandStateChanged();
+}
+
+void CChildFrame::LayoutPages() {
+    if (!client_) return;
+    const int width = client_->width();
+    tabs_->setGeometry(0, 0, width, kTabHeight);
+    int tab = CurrentTab();
+    if (tab < 0 || tab > 1) return;
+    CRecordingPage* page = pages_[tab];
+    page->setGeometry(0, kTabHeight, width, std::max(0, client_->height() - kTabHeight));
+    page->show();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) LayoutPages();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+bool CChildFrame::IsCommandEnabled(int command) const {
+    for (const CommandEntry& entry : Commands()) {
+        if (entry.command != command) continue;
+        switch (entry.enabled) {
+        case EnabledOn::AnyTab: return true;
+        case EnabledOn::CurveTab: return CurrentTab() == kCurveTab;
+        case EnabledOn::DataTab: return CurrentTab() == kDataTab;
+        }
+    }
+    return false;
+}
+
+bool CChildFrame::OnCommand(int command) {
+    for (const CommandEntry& entry : Commands()) {
+        if (entry.command != command) continue;
+        if (!IsCommandEnabled(command)) return false;
+        (this->*entry.handler)();
+        return true;
+    }
+    return false;
+}
+
+void CChildFrame::FillStatusBar() {
+    if (!mainFrame_ || !recording_) return;
+    CStatusBar* bar = mainFrame_->StatusBar();
+    if (!bar) return;
+    std::array<QString, 5> texts = StatusPaneTexts(*recording_);
+    for (int i = 0; i < 5; ++i) bar->SetPaneText(i + 1, texts[size_t(i)]);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (printPreview_) delete printPreview_.data();
+    if (mainFrame_ && mainFrame_->isActiveWindow() && mainFrame_->StatusBar()) mainFrame_->StatusBar()->ClearPanes();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::DestroyWithoutClosing() { delete this; }
+
+// The handlers below hand their command to the page or dialog that carries it out; those come
+// with the curve view (zoom, labels), the display settings (hide curves), the event lists, the
+// statistics, the Excel export and the print preview.
+void CChildFrame::OnZoomInCurve() {}
+void CChildFrame::OnZoomOutCurve() {}
+void CChildFrame::OnHideCurves() {}
+void CChildFrame::OnAlarmRecords() {}
+void CChildFrame::OnPowerFailureRecords() {}
+void CChildFrame::OnOperationLog() {}
+void CChildFrame::OnAccumulationList() {}
+void CChildFrame::OnStatistics() {}
+void CChildFrame::OnExportExcel() {}
+void CChildFrame::OnPrintPreview() {}
+void CChildFrame::OnLabelManager() {}
+
+}  // namespace qrb

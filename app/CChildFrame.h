@@ -1,0 +1,107 @@
+#pragma once
+// The recording window: one per opened history file. It owns the file's Recording, shows the
+// curve page and the data page in a tab control, fills the main window's status bar, and takes
+// the per-file commands the main window routes to the active recording window.
+//
+// A per-file command lands in the slot its row of Commands() names; the row also says on which
+// tab the command is enabled. New per-file commands are new rows.
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Container.h"
+
+class QTabBar;
+
+namespace qrb {
+
+class CMainFrame;
+class CRecordingPage;
+class Recording;
+
+// Texts of status panes 1 to 5 for a recording: device name, channel count, interval, period and
+// total time, each after its label.
+std::array<QString, 5> StatusPaneTexts(const Recording& recording);
+// Text 61250 filled with the days, hours, minutes and seconds of an unsigned 32-bit span.
+QString DurationText(uint32_t seconds);
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    enum Tab { kCurveTab = 0, kDataTab = 1 };
+    enum class EnabledOn { AnyTab, CurveTab, DataTab };
+    struct CommandEntry {
+        int command;
+        void (CChildFrame::*handler)();
+        EnabledOn enabled;
+    };
+    // The per-file commands, with their handlers and enabling rules.
+    static const std::vector<CommandEntry>& Commands();
+    static bool IsPerFileCommand(int command);
+
+    explicit CChildFrame(CMainFrame* mainFrame);
+    ~CChildFrame() override;
+
+    void SetPath(const QString& path) { path_ = path; }
+    const QString& Path() const { return path_; }
+
+    // Loads the file and builds the window. On load results 0 to 2 it shows message 2000 + result
+    // and answers false; the window never appears and the caller deletes it.
+    bool Create();
+    LoadResult GetLoadResult() const { return loadResult_; }
+
+    Recording* GetRecording() const { return recording_.get(); }
+    CRecordingPage* CurvePage() const { return pages_[kCurveTab]; }
+    CRecordingPage* DataPage() const { return pages_[kDataTab]; }
+    QTabBar* Tabs() const { return tabs_; }
+    int CurrentTab() const;
+    void SelectTab(int tab);
+
+    // Runs the command's handler when it is one of this window's and enabled; false otherwise.
+    bool OnCommand(int command);
+    bool IsCommandEnabled(int command) const;
+
+    void FillStatusBar();
+    // Message 1034's timer: gone at once, without the close steps.
+    void DestroyWithoutClosing();
+
+    // The open print preview of this window (it goes when the window closes).
+    void SetPrintPreview(QWidget* preview) { printPreview_ = preview; }
+
+Q_SIGNALS:
+    void CommandStateChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LayoutPages();
+    void OnTabChanged(int tab);
+
+    // Per-file command handlers.
+    void OnZoomInCurve();
+    void OnZoomOutCurve();
+    void OnHideCurves();
+    void OnAlarmRecords();
+    void OnPowerFailureRecords();
+    void OnOperationLog();
+    void OnAccumulationList();
+    void OnStatistics();
+    void OnExportExcel();
+    void OnPrintPreview();
+    void OnLabelManager();
+
+    CMainFrame* mainFrame_;
+    QString path_;
+    std::unique_ptr<Recording> recording_;
+    LoadResult loadResult_ = LoadResult::NotOpened;
+    QWidget* client_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    CRecordingPage* pages_[2] = {nullptr, nullptr};
+    QPointer<QWidget> printPreview_;
+};
+
+}  // namespace qrb

@@ -1,0 +1,108 @@
+#include "CQRBApp.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include "AppIcon.h"
+#include "CMainFrame.h"
+#include "Language.h"
+#include "LanguageModule.h"
+#include "MessageBox.h"
+#include "Resources.h"
+#include "SingleInstance.h"
+
+namespace qrb {
+
+CQRBApp::CQRBApp(int& argc, char** argv) : QApplication(argc, argv), instance_(std::make_unique<SingleInstance>()) {
+    setApplicationName(QStringLiteral("qrb"));
+    setWindowIcon(AppIcon());
+    // Settings live beside the executable, known only now that the application exists.
+    settings.filePath = SettingsFilePath();
+}
+
+CQRBApp::~CQRBApp() {
+    delete mainFrame;
+    mainFrame = nullptr;
+}
+
+QString CQRBApp::CommandLineFile(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].startsWith(u'-')) return arguments[i];
+    return QString();
+}
+
+bool CQRBApp::InitInstance() {
+    settings.LoadAllSettings();
+    if (!IsLanguageIndex(settings.misc.language))
+        settings.misc.language = LanguageIndexForLocale(QLocale::system());  // kept in memory only
+
+    int language = settings.misc.language;
+    // A missing language file leaves the built-in Simplified Chinese resources in use, while the
+    // language index (and with it every text chosen in code) keeps its value.
+    if (language != 0) LoadLanguageResources(language);
+
+    // A program that has just restarted itself gets this long for the old process to end.
+    QThread::msleep(200);
+
+    bool first = instance_->Acquire();
+    QString file = CommandLineFile(arguments());
+    if (!first) {
+        if (!file.isEmpty()) settings.SetLastFilePath(file);
+        SingleInstance::Send(QString::fromLatin1(kHandOverMessageName));
+        return false;
+    }
+
+    mainFrame = new CMainFrame(settings);
+    if (!mainFrame->Create()) return false;
+    instance_->Listen();
+    connect(instance_.get(), &SingleInstance::HandOverReceived, mainFrame, &CMainFrame::OnHandOver);
+    connect(instance_.get(), &SingleInstance::CloseActiveWindowReceived, mainFrame,
+            &CMainFrame::OnCloseActiveWindowMessage);
+    mainFrame->showMaximized();
+    mainFrame->repaint();
+    if (!file.isEmpty()) mainFrame->OpenRecordingWindow(file);
+    return true;
+}
+
+int CQRBApp::ExitInstance(int exitCode) {
+    SetCurrentResources(LanguageModule());
+    return exitCode;
+}
+
+void CQRBApp::RestartForLanguage(bool report) {
+    if (mainFrame) {
+        setQuitOnLastWindowClosed(false);
+        mainFrame->close();
+        mainFrame->hide();
+    }
+    // The new process must find the instance lock free; this one no longer takes hand-overs.
+    instance_->Release();
+    qint64 pid = 0;
+    QString executable = applicationFilePath();
+    bool started = !executable.isEmpty() && QProcess::startDetached(executable, {}, QString(), &pid);
+    if (report) {
+        if (executable.isEmpty())
+            ShowMessage(nullptr, FormatText(QString::fromUtf8("获取程序路径失败！错误码：%lu"), {ENOENT}),
+                        MessageKind::Error);
+        else if (started)
+            ShowMessage(nullptr, FormatText(QString::fromUtf8("成功启动自身进程！新进程ID：%lu"), {pid}),
+                        MessageKind::Information);
+        else
+            ShowMessage(nullptr, FormatText(QString::fromUtf8("启动进程失败！错误码：%lu"), {errno}),
+                        MessageKind::Error);
+    }
+    quit();
+}
+
+CQRBApp* TheApp() { return qobject_cast<CQRBApp*>(QCoreApplication::instance()); }
+
+AppSettings& Settings() {
+    if (CQRBApp* app = TheApp()) return app->settings;
+    static AppSettings own;
+    return own;
+}
+
+int LanguageIndex() { return Settings().misc.language; }
+
+}  // namespace qrb

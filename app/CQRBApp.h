@@ -1,0 +1,48 @@
+#pragma once
+// The application object: loads the settings, fixes the interface language and its resource
+// file for the whole run, keeps one instance per user, creates the main window and opens the
+// file named on the command line. A second start hands its file to the first and ends.
+#include <QApplication>
+#include <memory>
+
+#include "AppSettings.h"
+
+namespace qrb {
+
+class CMainFrame;
+class SingleInstance;
+
+class CQRBApp : public QApplication {
+    Q_OBJECT
+public:
+    CQRBApp(int& argc, char** argv);
+    ~CQRBApp() override;
+
+    // The start-up sequence; false when this process is to end at once (a second instance, or
+    // no main window).
+    bool InitInstance();
+    // Lets go of the language resources; answers the exit code.
+    int ExitInstance(int exitCode);
+
+    // The language switch: every window closes, this instance lets go of its lock, a new process
+    // of the program starts, and this one ends. `report` shows the outcome in a message.
+    void RestartForLanguage(bool report);
+
+    // The file the command line names: its first argument that is not a flag ("-..."), or empty.
+    static QString CommandLineFile(const QStringList& arguments);
+
+    AppSettings settings;
+    CMainFrame* mainFrame = nullptr;
+
+private:
+    std::unique_ptr<SingleInstance> instance_;
+};
+
+// The application object, or null when the running QApplication is not one.
+CQRBApp* TheApp();
+// The run's settings (those of the application object; a process without one has its own set).
+AppSettings& Settings();
+// The run's language index.
+int LanguageIndex();
+
+}  // namespace qrb

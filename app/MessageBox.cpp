@@ -1,0 +1,37 @@
+#include "MessageBox.h"
+
+#include <QMessageBox>
+
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+
+namespace {
+
+MessageHook& Hook() {
+    static MessageHook hook;
+    return hook;
+}
+
+}  // namespace
+
+MessageHook SetMessageHook(MessageHook hook) {
+    MessageHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+void ShowMessage(QWidget* parent, const QString& text, MessageKind kind) {
+    if (Hook()) {
+        Hook()(MessageRecord{text, kind});
+        return;
+    }
+    QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
+                             : kind == MessageKind::Error     ? QMessageBox::Critical
+                                                              : QMessageBox::Warning;
+    QMessageBox box(icon, LoadText(text::ApplicationName), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace qrb

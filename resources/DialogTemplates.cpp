@@ -1,0 +1,31 @@
+#include "DialogTemplates.h"
+
+#include "ResourceIds.h"
+
+namespace qrb {
+
+const std::vector<DialogTemplate>& DialogTemplates() {
+    static const std::vector<DialogTemplate> templates = {
+        {resource::AboutDialog,
+         270,
+         55,
+         "关于 QRB",
+         "SimSun",
+         9,
+         {
+             {ControlTemplate::Icon, control::AboutIcon, 11, 8, 21, 20, ""},
+             {ControlTemplate::Static, control::AboutProductTitle, 40, 14, 160, 8, "QRB"},
+             {ControlTemplate::DefaultButton, control::Ok, 213, 7, 50, 14, "确定"},
+             {ControlTemplate::Button, control::AboutHiddenButton, 213, 26, 50, 14, "", true},
+         }},
+    };
+    return templates;
+}
+
+const DialogTemplate* FindDialogTemplate(int id) {
+    for (const DialogTemplate& t : DialogTemplates())
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+}  // namespace qrb

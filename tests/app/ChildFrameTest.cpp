@@ -1,0 +1,285 @@
+// Recording windows in the main window: load failures, status-bar texts, command routing and
+// enabling, closing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <sys/stat.h>
+
+#include "AppSettings.h"
+#include "AppTestSupport.h"
+#include "CBkWnd.h"
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CQRBApp.h"
+#include "CStatusBar.h"
+#include "Fixtures.h"
+#include "RecordingPage.h"
+#include "Recording.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+namespace {
+
+using test::CapturedMessages;
+using test::TempDir;
+
+class RecordingWindowTest : public ::testing::Test {
+protected:
+    RecordingWindowTest() {
+        settings.filePath = QString::fromStdString(dir.File("QRB-Config.ini"));
+        settings.LoadAllSettings();
+        frame.Create();
+    }
+    QString Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        return QString::fromStdString(dir.Write(name, bytes));
+    }
+
+    TempDir dir;
+    AppSettings settings;
+    CMainFrame frame{settings};
+};
+
+TEST(StatusPaneTextsTest, DescribeTheRecording) {
+    Recording r;
+    SetField(r.config.deviceName, u"Kiln-7");
+    r.config.channelCount = 12;
+    // 2024-03-01 08:00:00 in Shanghai, and one day, one hour, one minute and one second later.
+    const int64_t first = 1709251200;
+    test::BuildStore(r.history, {{0, first, 180123, 0.5}}, first, first + 90061);
+    std::array<QString, 5> texts = StatusPaneTexts(r);
+    EXPECT_EQ(texts[0], QStringLiteral("设备名称：Kiln-7"));
+    EXPECT_EQ(texts[1], QStringLiteral("通道数目：12"));
+    EXPECT_EQ(texts[2], QStringLiteral("记录间隔：0.5 秒"));
+    EXPECT_EQ(texts[3], QStringLiteral("记录时段：2024-03-01 08:00:00 >> 2024-03-02 09:01:01"));
+    EXPECT_EQ(texts[4], QStringLiteral("总时间：1天1小时1分2秒"));
+}
+
+TEST(StatusPaneTextsTest, SpanIsUnsigned32Bit) {
+    EXPECT_EQ(DurationText(0), QStringLiteral("0天0小时0分0秒"));
+    EXPECT_EQ(DurationText(0xFFFFFFFFu), QStringLiteral("49710天6小时28分15秒"));
+    Recording r;
+    // A last time before the first wraps around instead of going negative.
+    test::BuildStore(r.history, {}, 1000, 998);
+    EXPECT_EQ(StatusPaneTexts(r)[4], QStringLiteral("总时间：49710天6小时28分15秒"));
+}
+
+struct LoadCase {
+    const char* name;
+    std::vector<uint8_t> (*file)();
+    const char* message;  // null: the window opens
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadFailureTest : public RecordingWindowTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadFailureTest, MessageAndNoWindow) {
+    const LoadCase& c = GetParam();
+    QString path = Write("F.QRB", c.file());
+    CapturedMessages messages;
+    frame.OpenRecordingWindow(path);
+    if (!c.message) {
+        EXPECT_TRUE(messages.texts.isEmpty());
+        ASSERT_EQ(frame.RecordingWindows().size(), 1);
+        EXPECT_EQ(frame.RecordingWindows().first()->windowTitle(), path);
+        EXPECT_EQ(settings.GetLastFilePath(), path);
+        return;
+    }
+    EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(frame.RecordingWindows().isEmpty());
+    EXPECT_TRUE(frame.Client()->subWindowList().isEmpty());
+    EXPECT_TRUE(settings.GetLastFilePath().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LoadFailureTest,
+                         ::testing::Values(LoadCase{"loads", test::EmptyRecordingFile, nullptr},
+                                           LoadCase{"foreignFile", test::ForeignFile, "文件格式错误或其他厂家文件"},
+                                           LoadCase{"badConfiguration", test::BadConfigurationFile, "组态错误"},
+                                           LoadCase{"badHistory", test::BadHistoryFile, "历史数据错误"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordingWindowTest, MissingPathFailsWithMessage2000) {
+    CapturedMessages messages;
+    frame.OpenRecordingWindow(QString::fromStdString(dir.File("none.QRB")));
+    frame.OpenRecordingWindow(QString());
+    EXPECT_EQ(messages.texts, QStringList(2, LoadText(2000)));
+    EXPECT_TRUE(frame.RecordingWindows().isEmpty());
+}
+
+TEST_F(RecordingWindowTest, SameFileTwiceSecondWindowFailsWith2000) {
+    QString path = Write("A.QRB", test::EmptyRecordingFile());
+    CapturedMessages messages;
+    frame.OpenRecordingWindow(path);
+    frame.OpenRecordingWindow(path);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("文件格式错误或其他厂家文件")});
+    EXPECT_EQ(frame.RecordingWindows().size(), 1);
+}
+
+TEST_F(RecordingWindowTest, ReadOnlyFileGetsOwnerWritePermission) {
+    QString path = Write("R.QRB", test::EmptyRecordingFile());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    CapturedMessages messages;
+    frame.OpenRecordingWindow(path);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(frame.RecordingWindows().size(), 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IWUSR);
+}
+
+TEST_F(RecordingWindowTest, WindowHoldsBothPagesOverItsRecording) {
+    frame.OpenRecordingWindow(Write("A.QRB", test::EmptyRecordingFile()));
+    CChildFrame* child = frame.ActiveRecordingWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->GetRecording(), nullptr);
+    EXPECT_EQ(child->CurvePage()->GetRecording(), child->GetRecording());
+    EXPECT_EQ(child->DataPage()->GetRecording(), child->GetRecording());
+    EXPECT_EQ(child->Tabs()->count(), 2);
+    EXPECT_EQ(child->Tabs()->tabText(0), QStringLiteral("历史曲线"));
+    EXPECT_EQ(child->Tabs()->tabText(1), QStringLiteral("历史数据"));
+    EXPECT_EQ(child->CurrentTab(), CChildFrame::kCurveTab);
+    EXPECT_GE(child->minimumWidth(), 400);
+    EXPECT_GE(child->minimumHeight(), 300);
+    EXPECT_EQ(frame.StatusBar()->PaneText(2), QStringLiteral("通道数目：0"));
+}
+
+TEST_F(RecordingWindowTest, PerFileCommandsFollowTheActiveWindowAndItsTab) {
+    const int perFile[] = {command::ZoomInCurve, command::ZoomOutCurve, command::HideCurves, command::AlarmRecords,
+                           command::PowerFailureRecords, command::OperationLog, command::AccumulationList,
+                           command::Statistics, command::ExportExcel, command::PrintPreview, command::LabelManager};
+    for (int id : perFile) EXPECT_FALSE(frame.Action(id)->isEnabled()) << id;
+    EXPECT_TRUE(frame.Action(command::OpenHistoryFile)->isEnabled());
+
+    frame.OpenRecordingWindow(Write("A.QRB", test::EmptyRecordingFile()));
+    CChildFrame* child = frame.ActiveRecordingWindow();
+    ASSERT_NE(child, nullptr);
+    auto enabled = [&](int id) { return frame.Action(id)->isEnabled(); };
+    EXPECT_TRUE(enabled(command::ZoomInCurve));
+    EXPECT_TRUE(enabled(command::LabelManager));
+    EXPECT_FALSE(enabled(command::ExportExcel));
+    EXPECT_TRUE(enabled(command::AlarmRecords));
+
+    child->SelectTab(CChildFrame::kDataTab);
+    EXPECT_FALSE(enabled(command::ZoomInCurve));
+    EXPECT_FALSE(enabled(command::ZoomOutCurve));
+    EXPECT_FALSE(enabled(command::LabelManager));
+    EXPECT_TRUE(enabled(command::ExportExcel));
+    EXPECT_TRUE(enabled(command::PrintPreview));
+    EXPECT_FALSE(child->CurvePage()->isVisibleTo(child));
+    EXPECT_FALSE(child->OnCommand(command::ZoomInCurve));
+    EXPECT_TRUE(child->OnCommand(command::ExportExcel));
+
+    child->SelectTab(CChildFrame::kCurveTab);
+    EXPECT_TRUE(enabled(command::ZoomInCurve));
+    EXPECT_FALSE(enabled(command::ExportExcel));
+}
+
+TEST_F(RecordingWindowTest, ClosingTheLastWindowDisablesPerFileCommands) {
+    frame.OpenRecordingWindow(Write("A.QRB", test::EmptyRecordingFile()));
+    ASSERT_NE(frame.ActiveRecordingWindow(), nullptr);
+    frame.ActiveRecordingWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(0);
+    EXPECT_TRUE(frame.RecordingWindows().isEmpty());
+    EXPECT_FALSE(frame.Action(command::HideCurves)->isEnabled());
+}
+
+TEST_F(RecordingWindowTest, ClosingReleasesTheFile) {
+    QString path = Write("A.QRB", test::EmptyRecordingFile());
+    frame.OpenRecordingWindow(path);
+    ASSERT_EQ(frame.RecordingWindows().size(), 1);
+    frame.RecordingWindows().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CapturedMessages messages;
+    frame.OpenRecordingWindow(path);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(frame.RecordingWindows().size(), 1);
+}
+
+TEST_F(RecordingWindowTest, Message1034DestroysTheActiveWindowWhenItsTimerFires) {
+    frame.OpenRecordingWindow(Write("A.QRB", test::EmptyRecordingFile()));
+    frame.OpenRecordingWindow(Write("B.QRB", test::EmptyRecordingFile()));
+    ASSERT_EQ(frame.RecordingWindows().size(), 2);
+    CChildFrame* active = frame.ActiveRecordingWindow();
+    frame.OnCloseActiveWindowMessage();
+    EXPECT_TRUE(frame.IsCloseTimerActive());
+    EXPECT_EQ(frame.RecordingWindows().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsCloseTimerActive(); }, 10000));
+    ASSERT_EQ(frame.RecordingWindows().size(), 1);
+    EXPECT_NE(frame.RecordingWindows().first(), active);
+}
+
+TEST_F(RecordingWindowTest, HandOverOpensTheLastFileFromTheSettingsFile) {
+    QString path = Write("H.QRB", test::EmptyRecordingFile());
+    // What a second start writes before it ends.
+    AppSettings second;
+    second.filePath = settings.filePath;
+    second.LoadAllSettings();
+    second.SetLastFilePath(path);
+
+    settings.misc.language = 0;
+    frame.OnHandOver();
+    ASSERT_EQ(frame.RecordingWindows().size(), 1);
+    EXPECT_EQ(frame.RecordingWindows().first()->Path(), path);
+}
+
+TEST_F(RecordingWindowTest, HandOverKeepsTheLanguageOfTheRun) {
+    QFile file(settings.filePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nLanguage=-1\n");
+    file.close();
+    settings.misc.language = 1;  // chosen from the system at start
+    CapturedMessages messages;   // the last file is empty: message 2000
+    frame.OnHandOver();
+    EXPECT_EQ(settings.misc.language, 1);
+    EXPECT_EQ(messages.texts.size(), 1);
+}
+
+TEST_F(RecordingWindowTest, ChoosingTheActiveLanguageDoesNothing) {
+    ASSERT_EQ(settings.misc.language, 0);
+    frame.Action(command::LanguageSimplifiedChinese)->trigger();
+    EXPECT_FALSE(QFile::exists(settings.filePath));
+    EXPECT_TRUE(frame.Action(command::LanguageSimplifiedChinese)->isChecked());
+}
+
+TEST_F(RecordingWindowTest, FrameHasItsTitleMinimumSizeAndToolbar) {
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("上位机数据管理软件 V4.10.1.0"));
+    EXPECT_EQ(frame.minimumSize(), QSize(800, 600));
+    int buttons = 0;
+    QSize size;
+    for (QAction* action : frame.ToolBar()->actions()) {
+        if (action->isSeparator()) continue;
+        QWidget* button = frame.ToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        if (buttons++ == 0) size = button->size();
+        EXPECT_EQ(button->size(), size);
+    }
+    EXPECT_EQ(buttons, 11);
+    EXPECT_EQ(frame.ToolBar()->iconSize(), QSize(32, 32));
+    EXPECT_EQ(frame.Action(command::ZoomInCurve)->iconText(), QStringLiteral("放大曲线"));
+}
+
+TEST(StatusPaneLayoutTest, FixedPanesAfterAStretchingFirstPane) {
+    auto wide = StatusPaneLayout(4000);
+    ASSERT_EQ(wide.size(), 6u);
+    EXPECT_EQ(wide[1].second, 200);
+    EXPECT_EQ(wide[2].second, 180);
+    EXPECT_EQ(wide[3].second, 180);
+    EXPECT_EQ(wide[4].second, 420);
+    EXPECT_EQ(wide[5].second, 2000);
+    EXPECT_EQ(wide[5].first + wide[5].second, 4000);
+    // Narrower than all panes: pane 0 keeps 100 and the rest run past the end.
+    auto narrow = StatusPaneLayout(800);
+    EXPECT_EQ(narrow[0].second, 100);
+    EXPECT_GT(narrow[5].first, 800);
+}
+
+}  // namespace
+}  // namespace qrb

@@ -1,0 +1,160 @@
+// Texts by number from the language files, their fallback to the built-in set, the code tables
+// that follow the language index, and the filling of printf-style texts.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QMenuBar>
+
+#include "AppSettings.h"
+#include "BuiltinStrings.h"
+#include "CMainFrame.h"
+#include "CStatusBar.h"
+#include "DialogTemplates.h"
+#include "LanguageTables.h"
+#include "MenuTemplate.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+namespace {
+
+// Restores the built-in resources when a test ends.
+struct BuiltinResourcesAfterwards {
+    ~BuiltinResourcesAfterwards() { SetCurrentResources(LanguageModule()); }
+};
+
+void CollectMenuKeys(const std::vector<MenuItemTemplate>& items, std::vector<std::string>& keys) {
+    for (const MenuItemTemplate& item : items) {
+        if (item.kind == MenuItemTemplate::Separator) continue;
+        keys.push_back(MenuTextKey(item));
+        CollectMenuKeys(item.children, keys);
+    }
+}
+
+class LanguageFileTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LanguageFileTest, HasEveryTextTheBuiltinSetHas) {
+    LanguageModule module;
+    ASSERT_TRUE(module.Load(QFile::encodeName(LanguageFilePath(GetParam())).toStdString()));
+    for (int id : BuiltinStringIds()) {
+        std::optional<std::string> text = module.String(id);
+        ASSERT_TRUE(text) << "string " << id;
+        EXPECT_FALSE(text->empty()) << "string " << id;
+    }
+    std::vector<std::string> keys;
+    CollectMenuKeys(MainMenuTemplate(), keys);
+    for (const std::string& key : keys) EXPECT_TRUE(module.MenuText(resource::MainFrame, key)) << "menu " << key;
+    for (const DialogTemplate& dialog : DialogTemplates()) {
+        EXPECT_TRUE(module.DialogText(dialog.id, "caption")) << "dialog " << dialog.id;
+        for (const ControlTemplate& control : dialog.controls)
+            if (*control.text) EXPECT_TRUE(module.DialogText(dialog.id, std::to_string(control.id))) << control.id;
+    }
+    EXPECT_FALSE(module.VersionValue("FileDescription").empty());
+    EXPECT_EQ(module.VersionValue("FileVersion"), "4.10.1.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageFileTest, ::testing::Values(1, 2, 3));
+
+TEST(ResourcesTest, LanguageFileSuppliesTextsByNumber) {
+    BuiltinResourcesAfterwards restore;
+    ASSERT_TRUE(LoadLanguageResources(1));
+    EXPECT_EQ(LoadText(2001), QStringLiteral("Configuration error"));
+    EXPECT_EQ(LoadText(text::DeviceNameLabel), QStringLiteral("Device name: "));  // quoted: the space stays
+    EXPECT_EQ(MenuText(resource::MainFrame, "32896", "x"), QStringLiteral("&Open History Data File\tCtrl+O"));
+}
+
+TEST(ResourcesTest, MissingLanguageFileKeepsChineseResourcesWhileCodeTablesFollowTheIndex) {
+    BuiltinResourcesAfterwards restore;
+    QTemporaryDir empty;
+    EXPECT_FALSE(LoadLanguageResources(3, empty.path()));
+    EXPECT_EQ(LoadText(2000), QStringLiteral("文件格式错误或其他厂家文件"));
+
+    AppSettings settings;
+    settings.filePath = empty.filePath(QStringLiteral("QRB-Config.ini"));
+    settings.misc.language = 3;
+    CMainFrame frame(settings);
+    ASSERT_TRUE(frame.Create());
+    EXPECT_EQ(frame.menuBar()->actions().value(0)->text(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(frame.Action(command::OpenHistoryFile)->text(), QStringLiteral("打开历史数据文件(&O)\tCtrl+O"));
+    EXPECT_EQ(frame.Action(command::OpenHistoryFile)->iconText(), QStringLiteral("Открыть"));
+    EXPECT_EQ(frame.Action(command::OperationLog)->iconText(), QStringLiteral("Журн. операц."));
+    EXPECT_TRUE(frame.Action(command::LanguageRussian)->isChecked());
+    EXPECT_FALSE(frame.Action(command::LanguageSimplifiedChinese)->isChecked());
+    EXPECT_EQ(frame.StatusBar()->PaneText(1), QStringLiteral("设备名称："));
+    EXPECT_EQ(QString::fromUtf8(OpenDialogTitle(3)), QStringLiteral("Открыть исторический файл"));
+    EXPECT_STREQ(StatusBarFontFor(3).family, "Arial");
+    EXPECT_EQ(StatusBarFontFor(3).pixelHeight, 16);
+    EXPECT_STREQ(HelpPageFileName(3), "help_eng.html");
+    // The product title reads the missing file's version texts: both empty.
+    EXPECT_EQ(ProductTitle(3, empty.path()), QStringLiteral(" V"));
+}
+
+TEST(ResourcesTest, ProductTitleFromTheLanguagesVersionTexts) {
+    EXPECT_EQ(ProductTitle(0), QStringLiteral("上位机数据管理软件 V4.10.1.0"));
+    EXPECT_EQ(ProductTitle(1), QStringLiteral("Data Management Software V4.10.1.0"));
+    EXPECT_EQ(ProductTitle(2), QStringLiteral("上位機數據管理軟體 V4.10.1.0"));
+}
+
+TEST(ResourcesTest, ToolbarCaptionTablesHaveSixteenEntriesWithSeparators) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+        for (int item : {3, 7, 9, 13}) EXPECT_STREQ(ToolbarCaption(language, item), "|");
+        EXPECT_STREQ(ToolbarCaption(language, 2), "XLS");
+        EXPECT_STRNE(ToolbarCaption(language, 15), "");
+    }
+    EXPECT_STREQ(ToolbarCaption(1, 14), "View Settings");
+    EXPECT_STREQ(ToolbarCaption(2, 1), "列印");
+    EXPECT_STREQ(ToolbarCaption(-1, 0), "打开文件");  // an index outside 0..3 reads the first table
+}
+
+TEST(LanguageModuleTest, ParsesSectionsEscapesAndQuotes) {
+    LanguageModule m;
+    m.Parse("\xEF\xBB\xBF# comment\n[Strings]\n 7 = a\\tb\\nc \r\n8=\" padded \"\n[MENU 128]\nPopup.File=&F\n=x\nnokey\n");
+    EXPECT_EQ(m.String(7).value_or("?"), "a\tb\nc");
+    EXPECT_EQ(m.String(8).value_or("?"), " padded ");
+    EXPECT_EQ(m.MenuText(128, "popup.file").value_or("?"), "&F");
+    EXPECT_FALSE(m.String(9));
+    EXPECT_FALSE(m.DialogText(100, "caption"));
+}
+
+struct FormatCase {
+    const char* name;
+    const char* format;
+    std::vector<QVariant> arguments;
+    const char* expected;
+    friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FormatTextTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTextTest, FillsLikePrintf) {
+    const FormatCase& c = GetParam();
+    QString out;
+    switch (c.arguments.size()) {
+    case 0: out = FormatText(QString::fromUtf8(c.format), {}); break;
+    case 1: out = FormatText(QString::fromUtf8(c.format), {c.arguments[0]}); break;
+    case 2: out = FormatText(QString::fromUtf8(c.format), {c.arguments[0], c.arguments[1]}); break;
+    default:
+        out = FormatText(QString::fromUtf8(c.format), {c.arguments[0], c.arguments[1], c.arguments[2], c.arguments[3]});
+    }
+    EXPECT_EQ(out, QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatTextTest,
+    ::testing::Values(FormatCase{"interval", "%.1f 秒", {QVariant(2.5)}, "2.5 秒"},
+                      FormatCase{"duration", "%d天%d小时%d分%d秒", {1u, 2u, 3u, 4u}, "1天2小时3分4秒"},
+                      FormatCase{"unsignedLong", "ID：%lu", {QVariant(qint64(4242))}, "ID：4242"},
+                      FormatCase{"textAndNumber", "%s: %d", {QStringLiteral("dir"), 2}, "dir: 2"},
+                      FormatCase{"widthAndZeros", "[%5d|%-4d|%03d]", {12, 7, 5, 0}, "[   12|7   |005]"},
+                      FormatCase{"percent", "100%% %d", {QVariant(1)}, "100% 1"},
+                      // A text from a file asks for more than it gets: the missing ones are empty.
+                      FormatCase{"missingArgument", "%d and %s.", {QVariant(1)}, "1 and ."},
+                      FormatCase{"numberForText", "%s", {QVariant(15)}, "15"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qrb
