@@ -50,8 +50,11 @@ TEST_P(LanguageFileTest, HasEveryTextTheBuiltinSetHas) {
     for (const std::string& key : keys) EXPECT_TRUE(module.MenuText(resource::MainFrame, key)) << "menu " << key;
     for (const DialogTemplate& dialog : DialogTemplates()) {
         EXPECT_TRUE(module.DialogText(dialog.id, "caption")) << "dialog " << dialog.id;
-        for (const ControlTemplate& control : dialog.controls)
-            if (*control.text) EXPECT_TRUE(module.DialogText(dialog.id, std::to_string(control.id))) << control.id;
+        for (const ControlTemplate& control : dialog.controls) {
+            if (*control.text) {
+                EXPECT_TRUE(module.DialogText(dialog.id, std::to_string(control.id))) << control.id;
+            }
+        }
     }
     EXPECT_FALSE(module.VersionValue("FileDescription").empty());
     EXPECT_EQ(module.VersionValue("FileVersion"), "4.10.1.0");
