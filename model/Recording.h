@@ -142,6 +142,10 @@ private:
 // code has no text of its own (then kUnknownEventText is shown) or the index is out of range.
 int LogEventTextId(const EventList<LogEntry>& log, int index, LogEntry* entry);
 constexpr const char* kUnknownEventText = "unknow event";
+// Alarm texts: the string id of an alarm kind (1 low … 4 high-high) and of a state (0 cleared,
+// 1 raised); 0 for any other value, which shows an empty text.
+int AlarmKindTextId(uint32_t kind);
+int AlarmStateTextId(uint32_t state);
 
 // Shared helpers.
 std::string FormatChannelValue(double value, const ChannelInfo& channel);
