@@ -1,8 +1,152 @@
-// The label store is not bound yet: files keep their extension part untouched.
+// Time labels kept in the extension part of a KOVUX file: a 16-byte header (count, record size,
+// check) and up to 32 records of 40 bytes (time, 8-bit text). Every change goes into the mapped
+// file and is flushed at once; the store in memory follows only a write that succeeded.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "Recording.h"
 
 namespace qrb {
 
-void ReadLabels(Recording&, const CQRBXDocPart&) {}
+namespace {
+
+constexpr size_t kLabelHeaderSize = 16;
+constexpr size_t kLabelCheckOffset = 15;
+constexpr size_t kLabelTextOffset = 8;
+
+using LabelHeader = std::array<uint8_t, kLabelHeaderSize>;
+using LabelRecord = std::array<uint8_t, kLabelRecordSize>;
+
+LabelHeader MakeHeader(uint16_t count) {
+    LabelHeader header{};
+    uint16_t recordSize = kLabelRecordSize;
+    std::memcpy(header.data(), &count, 2);
+    std::memcpy(header.data() + 2, &recordSize, 2);
+    uint8_t sum = 0;
+    for (size_t i = 0; i < kLabelCheckOffset; ++i) sum = uint8_t(sum + header[i]);
+    header[kLabelCheckOffset] = uint8_t(-sum);
+    return header;
+}
+
+void AppendRecord(std::vector<uint8_t>& out, const TimeLabel& label) {
+    LabelRecord record{};
+    std::memcpy(record.data(), &label.time, 8);
+    std::memcpy(record.data() + kLabelTextOffset, label.text, kLabelTextMaxUsed);
+    out.insert(out.end(), record.begin(), record.end());
+}
+
+// The part's bytes that label writes may use: inside the part, inside the file, and not shared
+// with any other part (a damaged slot table must not let labels overwrite history or events).
+size_t UsableBytes(const ContainerFile& container, const CQRBXDocPart& part) {
+    uint64_t begin = part.dataOffset;
+    uint64_t end = begin + part.size;
+    for (const CQRBXDocPart& other : container.parts) {
+        if (&other == &part || other.size == 0) continue;
+        uint64_t otherBegin = other.dataOffset, otherEnd = otherBegin + other.size;
+        if (begin < otherEnd && otherBegin < end) return 0;
+    }
+    return std::min<size_t>(container.PartBytes(part).size(), kExtensionPartSize);
+}
+
+bool Write(LabelStore& store, uint64_t offset, const void* bytes, size_t length) {
+    return store.container->WritePart(*store.part, offset, bytes, length) == length;
+}
+
+bool Refuse(LabelError* error, LabelError reason) {
+    if (error) *error = reason;
+    return false;
+}
+
+}  // namespace
+
+void ReadLabels(Recording& recording, const CQRBXDocPart& part) {
+    LabelStore& store = recording.labels;
+    store.part = nullptr;
+    store.count = 0;
+    store.recordSize = kLabelRecordSize;
+    store.capacity = 0;
+    std::fill(std::begin(store.labels), std::end(store.labels), TimeLabel{});
+    size_t usable = store.container ? UsableBytes(*store.container, part) : 0;
+    if (usable < kLabelHeaderSize) return;
+    store.part = &part;
+    store.capacity = uint16_t(std::min<size_t>(kMaxLabels, (usable - kLabelHeaderSize) / kLabelRecordSize));
+    ByteReader bytes = store.container->PartBytes(part);
+    if (bytes.Sum(0, kLabelHeaderSize) != 0 || bytes.U16(2) != kLabelRecordSize) {
+        // A damaged header starts an empty list; the old records stay but are not counted.
+        LabelHeader header = MakeHeader(0);
+        Write(store, 0, header.data(), header.size());
+        return;
+    }
+    int count = std::min<int>(bytes.U16(0), store.capacity);
+    for (int i = 0; i < count; ++i) {
+        size_t at = kLabelHeaderSize + kLabelRecordSize * size_t(i);
+        TimeLabel& label = store.labels[i];
+        label.time = bytes.I64(at);
+        bytes.Copy(at + kLabelTextOffset, label.text, kLabelTextMaxUsed);
+        size_t used = strnlen(label.text, kLabelTextMaxUsed);
+        std::memset(label.text + used, 0, sizeof label.text - used);
+    }
+    store.count = uint16_t(count);
+}
+
+bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error) {
+    LabelStore& store = recording.labels;
+    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (store.count >= store.capacity) return Refuse(error, LabelError::Full);
+    std::string ansi;
+    if (!WideToAnsi(text, ansi) || ansi.find('\0') != std::string::npos)
+        return Refuse(error, LabelError::TextNotEncodable);
+    if (ansi.size() > size_t(kLabelTextMaxUsed)) return Refuse(error, LabelError::TextTooLong);
+
+    TimeLabel label;
+    label.time = time;
+    std::memcpy(label.text, ansi.data(), ansi.size());
+    std::vector<uint8_t> record;
+    AppendRecord(record, label);
+    // The record goes first: until the header counts it, a record written beyond the count is
+    // ignored by every reader.
+    LabelHeader header = MakeHeader(uint16_t(store.count + 1));
+    if (!Write(store, kLabelHeaderSize + kLabelRecordSize * size_t(store.count), record.data(), record.size()) ||
+        !Write(store, 0, header.data(), header.size()))
+        return Refuse(error, LabelError::WriteFailed);
+    store.labels[store.count++] = label;
+    if (error) *error = LabelError::None;
+    return true;
+}
+
+bool RemoveLabel(Recording& recording, int index, LabelError* error) {
+    LabelStore& store = recording.labels;
+    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (store.count == 0 || index < 0 || index >= store.count) return Refuse(error, LabelError::NoSuchLabel);
+    uint16_t remaining = uint16_t(store.count - 1);
+    // Header and the remaining records in one write; the slot after the last keeps its bytes.
+    LabelHeader header = MakeHeader(remaining);
+    std::vector<uint8_t> bytes(header.begin(), header.end());
+    for (int i = 0; i < store.count; ++i)
+        if (i != index) AppendRecord(bytes, store.labels[i]);
+    if (!Write(store, 0, bytes.data(), bytes.size())) return Refuse(error, LabelError::WriteFailed);
+    std::copy(store.labels + index + 1, store.labels + store.count, store.labels + index);
+    store.labels[remaining] = TimeLabel{};
+    store.count = remaining;
+    if (error) *error = LabelError::None;
+    return true;
+}
+
+bool ClearLabels(Recording& recording, LabelError* error) {
+    LabelStore& store = recording.labels;
+    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    LabelHeader header = MakeHeader(0);
+    if (!Write(store, 0, header.data(), header.size())) return Refuse(error, LabelError::WriteFailed);
+    std::fill(std::begin(store.labels), std::end(store.labels), TimeLabel{});
+    store.count = 0;
+    if (error) *error = LabelError::None;
+    return true;
+}
+
+std::u16string LabelText(const TimeLabel& label) {
+    return AnsiToWide(std::string_view(label.text, strnlen(label.text, sizeof label.text)));
+}
 
 }  // namespace qrb

@@ -105,7 +105,30 @@ struct LabelStore {
     TimeLabel labels[kMaxLabels] = {};
     uint16_t count = 0;
     uint16_t recordSize = kLabelRecordSize;
+    uint16_t capacity = 0;  // records the bound part has room for (at most 32)
 };
+
+class Recording;
+
+// Why a label operation was refused.
+enum class LabelError {
+    None,
+    NoLabelPart,     // the file has no usable label part (Quinmor and WYLT files have none)
+    Full,            // 32 labels, or as many as the part holds
+    TextTooLong,     // 28 bytes or more in the 8-bit code page
+    TextNotEncodable,  // a character the code page cannot hold
+    NoSuchLabel,
+    WriteFailed,     // the file could not be written; the store is as it was
+};
+
+// Label operations on the recording's extension part. Each change is written into the file and
+// flushed before the store in memory changes, so a refused or failed operation leaves both as
+// they were. `error` (optional) receives the reason of a refusal.
+bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error = nullptr);
+bool RemoveLabel(Recording& recording, int index, LabelError* error = nullptr);
+bool ClearLabels(Recording& recording, LabelError* error = nullptr);
+// Label text as UTF-16 (the stored 8-bit code page text converted back).
+std::u16string LabelText(const TimeLabel& label);
 
 class Recording {
 public:
