@@ -80,8 +80,16 @@ void ExerciseRows(const Recording& r) {
     }
 }
 
-void ExerciseEvents(const Recording& r) {
+void ExerciseEvents(Recording& r) {
     for (int i = -1; i <= int(r.systemLog.count); ++i) sink = LogEventTextId(r.systemLog, i, nullptr);
+    for (int i = 0; i < int(r.alarms.count); ++i)
+        sink = AlarmKindTextId(r.alarms.entries[i].kind) + AlarmStateTextId(r.alarms.entries[i].state);
+    // The label store writes into the (scratch) file: fill it, take some out, clear it.
+    for (int i = 0; i <= kMaxLabels; ++i) AddLabel(r, i, u"fuzz");
+    RemoveLabel(r, 0);
+    RemoveLabel(r, int(r.labels.count) - 1);
+    RemoveLabel(r, int(r.labels.count));
+    ClearLabels(r);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "EventFixtures.h"
 #include "Fixtures.h"
 #include "HistoryFixtures.h"
 
@@ -12,7 +13,31 @@ void Write(const std::string& dir, const std::string& name, const std::vector<ui
     qrb::WriteFileBytes(dir + "/" + name, bytes);
 }
 
+// Event parts with recent and ring entries of each kind, valid throughout.
+qrb::test::EventPartSpec EventSeed(qrb::test::EventEntryBytes (*entry)(int)) {
+    qrb::test::EventPartSpec spec;
+    spec.total = 5;
+    spec.recentCount = 2;
+    spec.ringPosition = 1;
+    for (int k = 1; k <= 2; ++k) spec.recent[k] = entry(k);
+    for (int j : {0, 255, 254}) spec.ring[j] = entry(j);
+    return spec;
+}
+
+qrb::test::EventEntryBytes AlarmSeed(int i) {
+    return qrb::test::AlarmEntryBytes({24, 1, 2, 3, 4, uint8_t(i % 60)}, 2, 1, 0, 1);
+}
+qrb::test::EventEntryBytes PowerSeed(int i) {
+    return qrb::test::PowerEntryBytes({24, 1, 2, 3, 4, 5}, {24, 1, 2, 3, 5, uint8_t(i % 60)});
+}
+qrb::test::EventEntryBytes LogSeed(int i) { return qrb::test::LogEntryBytes({24, 1, 2, 3, 4, 5}, uint8_t(i)); }
+
 void QuinmorSeeds(const std::string& dir) {
+    Write(dir, "events",
+          qrb::BuildQuinmorFile("QGMV100", {{"AlarmList", qrb::test::BuildEventPart(EventSeed(AlarmSeed))},
+                                            {"PowerRecord", qrb::test::BuildEventPart(EventSeed(PowerSeed))},
+                                            {"SystemLog", qrb::test::BuildEventPart(EventSeed(LogSeed))},
+                                            {"AccumReport", qrb::test::BuildAccumPart({1.5, 2.5})}}));
     Write(dir, "empty", qrb::BuildQuinmorFile("QGMV100", {}));
     Write(dir, "parts", qrb::BuildQuinmorFile("QGMV100", {{"Config", std::vector<uint8_t>(64, 1)},
                                                            {"HistData", std::vector<uint8_t>(64, 2)}}));
@@ -39,6 +64,14 @@ void KovuxSeeds(const std::string& dir) {
     spec.configTag = "QCMV30";
     for (int slot : {0, 1, 2, 3, 4, 5}) spec.slots[size_t(slot)] = std::vector<uint8_t>(48, uint8_t(slot));
     Write(dir, "slots", qrb::BuildKovuxFile(spec));
+    spec.slots[2] = qrb::test::BuildEventPart(EventSeed(PowerSeed));
+    spec.slots[3] = qrb::test::BuildEventPart(EventSeed(AlarmSeed));
+    spec.slots[4] = qrb::test::BuildEventPart(EventSeed(LogSeed));
+    spec.slots[5] = qrb::test::BuildAccumPart({1.5, 2.5});
+    qrb::test::ExtensionPartSpec labels;
+    labels.labels = {{1'700'000'000, "start"}, {1'700'000'600, "end"}};
+    spec.slots[6] = qrb::test::BuildExtensionPart(labels);
+    Write(dir, "events", qrb::BuildKovuxFile(spec));
 }
 
 void WyltSeeds(const std::string& dir) {
