@@ -1,5 +1,6 @@
 // qrbtool info: what a history file holds, as a readable summary or as one JSON object.
 #include <cstdio>
+#include <iomanip>
 #include <ostream>
 
 #include "BuiltinStrings.h"
@@ -130,6 +131,8 @@ void WriteEvents(JsonWriter& j, const char* key, const EventList<Entry>& list, b
     j.EndObject();
 }
 
+std::string TextOrEmpty(int id) { return id ? BuiltinString(id) : std::string(); }
+
 std::string LogText(const Recording& r, int index) {
     LogEntry entry;
     int id = LogEventTextId(r.systemLog, index, &entry);
@@ -159,6 +162,8 @@ void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {
     WriteEvents(j, "alarms", r.alarms, true, [&](const AlarmEntry& e, int) {
         j.Field("time", e.time).Field("kind", e.kind).Field("channel", e.channel);
         j.Field("value", e.value).Field("state", e.state);
+        j.Field("kindText", TextOrEmpty(AlarmKindTextId(e.kind)));
+        j.Field("stateText", TextOrEmpty(AlarmStateTextId(e.state)));
     });
     WriteEvents(j, "powerRecords", r.powerRecords, false, [&](const PowerEntry& e, int) {
         j.Field("offTime", e.offTime).Field("onTime", e.onTime);
@@ -180,7 +185,7 @@ void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {
         const TimeLabel& label = r.labels.labels[i];
         j.BeginObject();
         j.Field("time", label.time);
-        j.Field("text", WideToUtf8(AnsiToWide(std::string_view(label.text, strnlen(label.text, sizeof label.text)))));
+        j.Field("text", WideToUtf8(LabelText(label)));
         j.EndObject();
     }
     j.EndArray();
@@ -193,6 +198,60 @@ std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%g s", seconds);
     return text;
+}
+
+std::string ChannelTag(const Recording& r, uint32_t channel) {
+    return channel < uint32_t(kMaxChannels) ? FieldUtf8(r.channels[channel].tag) : "#" + std::to_string(channel + 1);
+}
+
+std::string Duration(int64_t seconds) {
+    char text[64];
+    int64_t magnitude = seconds < 0 ? -seconds : seconds;
+    std::snprintf(text, sizeof text, "%s%lldd %02lld:%02lld:%02lld", seconds < 0 ? "-" : "",
+                  static_cast<long long>(magnitude / 86400), static_cast<long long>(magnitude % 86400 / 3600),
+                  static_cast<long long>(magnitude % 3600 / 60), static_cast<long long>(magnitude % 60));
+    return text;
+}
+
+// The event lists, the accumulation report and the labels, one line per entry.
+void WriteEventsText(std::ostream& out, const Recording& r) {
+    char line[256];
+    out << "Alarms:      " << r.alarms.count << '\n';
+    for (int i = 0; i < std::min<int>(r.alarms.count, kMaxEvents); ++i) {
+        const AlarmEntry& e = r.alarms.entries[i];
+        std::snprintf(line, sizeof line, "  %3d  %s  %-16s %-8s %s\n", i + 1, FormatLocalTime(e.time).c_str(),
+                      ChannelTag(r, e.channel).c_str(), TextOrEmpty(AlarmKindTextId(e.kind)).c_str(),
+                      TextOrEmpty(AlarmStateTextId(e.state)).c_str());
+        out << line;
+    }
+    out << "Power failures: " << r.powerRecords.count << '\n';
+    for (int i = 0; i < std::min<int>(r.powerRecords.count, kMaxEvents); ++i) {
+        const PowerEntry& e = r.powerRecords.entries[i];
+        out << "  " << std::setw(3) << i + 1 << "  off " << FormatLocalTime(e.offTime) << "  on "
+            << FormatLocalTime(e.onTime) << "  " << Duration(e.onTime - e.offTime) << '\n';
+    }
+    out << "Log:         " << r.systemLog.count << '\n';
+    for (int i = 0; i < std::min<int>(r.systemLog.count, kMaxEvents); ++i)
+        out << "  " << std::setw(3) << i + 1 << "  " << FormatLocalTime(r.systemLog.entries[i].time) << "  "
+            << LogText(r, i) << '\n';
+    if (!r.accumReport.loaded) {
+        out << "Accumulation: none\n";
+    } else {
+        out << "Accumulation:\n";
+        for (int i = 0; i < std::min<int>(r.config.channelCount, kMaxChannels); ++i) {
+            std::snprintf(line, sizeof line, "  %2d %-16s %.3f\n", i + 1, FieldUtf8(r.channels[i].tag).c_str(),
+                          r.accumReport.values[i]);
+            out << line;
+        }
+    }
+    if (!r.labels.part) {
+        out << "Labels:      not available\n";
+        return;
+    }
+    out << "Labels:      " << r.labels.count << '\n';
+    for (int i = 0; i < std::min<int>(r.labels.count, kMaxLabels); ++i)
+        out << "  " << std::setw(3) << i << "  " << FormatLocalTime(r.labels.labels[i].time) << "  "
+            << WideToUtf8(LabelText(r.labels.labels[i])) << '\n';
 }
 
 void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
@@ -216,9 +275,7 @@ void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
         << " samples\n";
     if (h.FirstSample() >= 0)
         out << "Period:      " << FormatLocalTime(h.FirstTime()) << " >> " << FormatLocalTime(h.LastTime()) << '\n';
-    out << "Events:      " << r.alarms.count << " alarms, " << r.powerRecords.count << " power failures, "
-        << r.systemLog.count << " log entries" << (r.accumReport.loaded ? ", accumulation report" : "") << '\n';
-    out << "Labels:      " << (r.labels.part ? std::to_string(r.labels.count) : std::string("not available")) << '\n';
+    WriteEventsText(out, r);
     out << "Parts:\n";
     for (const CQRBXDocPart& part : r.container.parts)
         out << "  " << part.Name() << " at " << part.dataOffset << ", " << part.size << " bytes\n";

@@ -86,10 +86,14 @@ namespace {
 
 void Usage(std::ostream& err) {
     err << "usage: qrbtool [--codepage NAME] COMMAND ...\n"
-           "  info FILE [--json]     what the history file holds\n"
+           "  info FILE [--json]                       what the history file holds\n"
            "  rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]\n"
-           "                         the rows of the history data table (T: seconds since 1970 or\n"
-           "                         local \"YYYY-MM-DD HH:MM:SS\")\n";
+           "                                           the rows of the history data table\n"
+           "  labels FILE list [--json]                the time labels kept in the file\n"
+           "  labels FILE add T TEXT | remove INDEX | clear\n"
+           "                                           change them (written into the file at once)\n"
+           "  demo OUT.QRB                             write a demo recording\n"
+           "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
 using Command = std::function<int(const std::vector<std::string>&, ToolStreams)>;
@@ -98,6 +102,8 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
     static const std::vector<std::pair<std::string, Command>> commands = {
         {"info", RunInfo},
         {"rows", RunRows},
+        {"labels", RunLabels},
+        {"demo", RunDemo},
     };
     return commands;
 }

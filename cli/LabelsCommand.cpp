@@ -1,0 +1,126 @@
+// qrbtool labels: list, add, remove and clear the time labels kept in a history file.
+#include <cstring>
+#include <ostream>
+
+#include "Json.h"
+#include "Tool.h"
+
+namespace qrb::cli {
+
+namespace {
+
+constexpr const char* kLabelsUsage = "usage: qrbtool labels FILE list [--json] | add T TEXT | remove INDEX | clear";
+
+std::string LabelTextUtf8(const TimeLabel& label) { return WideToUtf8(LabelText(label)); }
+
+void ListLabels(std::ostream& out, const LabelStore& store, bool json) {
+    if (json) {
+        JsonWriter j(out);
+        j.BeginObject();
+        j.Field("bound", store.part != nullptr);
+        j.Field("count", store.count);
+        j.Key("labels").BeginArray();
+        for (int i = 0; i < store.count; ++i) {
+            const TimeLabel& label = store.labels[i];
+            j.BeginObject();
+            j.Field("index", i);
+            j.Field("time", label.time);
+            j.Field("localTime", FormatLocalTime(label.time));
+            j.Field("text", LabelTextUtf8(label));
+            j.EndObject();
+        }
+        j.EndArray();
+        j.EndObject();
+        out << '\n';
+        return;
+    }
+    for (int i = 0; i < store.count; ++i)
+        out << i << "  " << FormatLocalTime(store.labels[i].time) << "  " << LabelTextUtf8(store.labels[i]) << '\n';
+}
+
+std::string Refusal(LabelError error, const Recording& r, int index) {
+    switch (error) {
+        case LabelError::NoLabelPart:
+            return "this file keeps no labels (only KOVUX files have a label part)";
+        case LabelError::Full:
+            return "the file holds as many labels as it can (" + std::to_string(r.labels.capacity) + ")";
+        case LabelError::TextTooLong:
+            return "the label text needs more than 27 bytes in code page " + CodePage();
+        case LabelError::TextNotEncodable:
+            return "the label text has characters that code page " + CodePage() + " cannot hold";
+        case LabelError::NoSuchLabel:
+            return "there is no label " + std::to_string(index) + " (the file has " + std::to_string(r.labels.count) +
+                   ")";
+        case LabelError::WriteFailed:
+            return std::string("the file could not be written: ") + std::strerror(r.container.lastError);
+        case LabelError::None:
+            break;
+    }
+    return "refused";
+}
+
+std::optional<int> ParseIndex(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+}  // namespace
+
+int RunLabels(const std::vector<std::string>& argsIn, ToolStreams io) {
+    Arguments args;
+    std::string error;
+    if (!args.Parse(argsIn, {}, {"--json"}, error)) {
+        io.err << error << '\n' << kLabelsUsage << '\n';
+        return kExitUsage;
+    }
+    const std::vector<std::string>& p = args.Positionals();
+    const std::string action = p.size() >= 2 ? p[1] : "";
+    const size_t wanted = action == "list" || action == "clear" ? 2 : action == "remove" ? 3 : action == "add" ? 4 : 0;
+    if (wanted == 0 || p.size() != wanted || (args.Flag("--json") && action != "list")) {
+        io.err << kLabelsUsage << '\n';
+        return kExitUsage;
+    }
+    std::optional<int64_t> time;
+    std::u16string text;
+    std::optional<int> index;
+    if (action == "add") {
+        time = ParseTimeArgument(p[2]);
+        if (!time) {
+            io.err << "not a time: " << p[2] << '\n';
+            return kExitUsage;
+        }
+        text = Utf8ToWide(p[3]);
+        if (WideToUtf8(text) != p[3]) {
+            io.err << "labels: the label text is not valid UTF-8\n";
+            return kExitRefused;
+        }
+    } else if (action == "remove") {
+        index = ParseIndex(p[2]);
+        if (!index) {
+            io.err << "not a label index: " << p[2] << '\n';
+            return kExitUsage;
+        }
+    }
+
+    Recording recording;
+    if (!LoadForTool(recording, p[0], io.err)) return kExitNotLoaded;
+    if (action == "list") {
+        ListLabels(io.out, recording.labels, args.Flag("--json"));
+        return kExitOk;
+    }
+    LabelError refusal = LabelError::None;
+    bool done = action == "add"      ? AddLabel(recording, *time, text, &refusal)
+                : action == "remove" ? RemoveLabel(recording, *index, &refusal)
+                                     : ClearLabels(recording, &refusal);
+    if (!done) {
+        io.err << "labels: " << Refusal(refusal, recording, index.value_or(0)) << '\n';
+        return kExitRefused;
+    }
+    if (action == "add") io.out << "label " << recording.labels.count - 1 << " added\n";
+    else if (action == "remove") io.out << "label " << *index << " removed\n";
+    else io.out << "labels cleared\n";
+    return kExitOk;
+}
+
+}  // namespace qrb::cli
