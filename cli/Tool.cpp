@@ -92,6 +92,7 @@ void Usage(std::ostream& err) {
            "  labels FILE list [--json]                the time labels kept in the file\n"
            "  labels FILE add T TEXT | remove INDEX | clear\n"
            "                                           change them (written into the file at once)\n"
+           "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
            "  demo OUT.QRB                             write a demo recording\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
@@ -103,6 +104,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"info", RunInfo},
         {"rows", RunRows},
         {"labels", RunLabels},
+        {"segment", RunSegment},
         {"demo", RunDemo},
     };
     return commands;

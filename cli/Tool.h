@@ -49,6 +49,7 @@ std::string LoadMessage(LoadResult result);
 int RunInfo(const std::vector<std::string>& args, ToolStreams io);
 int RunRows(const std::vector<std::string>& args, ToolStreams io);
 int RunLabels(const std::vector<std::string>& args, ToolStreams io);
+int RunSegment(const std::vector<std::string>& args, ToolStreams io);
 int RunDemo(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
