@@ -157,7 +157,7 @@ private:
     // A file that a recording holds open (this one included) must not be cut short under its
     // mapping; recordings take an exclusive lock on their file, so a lock attempt tells.
     int FileInUse() const {
-        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
         if (fd < 0) return 0;
         int busy = 0;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) busy = errno == EWOULDBLOCK ? EBUSY : 0;
