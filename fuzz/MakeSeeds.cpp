@@ -1,8 +1,10 @@
 // Writes the seed corpus of one container kind: small valid files of every layout, built with the
 // tests' fixture builders.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "ConfigFixtures.h"
 #include "EventFixtures.h"
 #include "Fixtures.h"
 #include "HistoryFixtures.h"
@@ -57,6 +59,13 @@ void QuinmorSeeds(const std::string& dir) {
         history(kind == RingKind::Hdv0002 ? "hdv0002" : "hdv1000", BuildRingPart(ring));
     }
     history("hdxv100", BuildHdxv100Part({.blocks = {{kPartT0, 10}, {kPartT0 + 1000, 5}}}));
+    // Every configuration layout, with a history part its channels decode from.
+    for (const ConfigBuilder& builder : ConfigBuilders()) {
+        ConfigFixture config = builder.build(std::min(builder.maxChannels, 4));
+        Write(dir, "config-" + builder.name,
+              qrb::BuildQuinmorFile(config.tag, {{"Config", config.bytes},
+                                                 {"HistData", BuildHdv2000Part({.count = 12, .interval = 1000})}}));
+    }
 }
 
 void KovuxSeeds(const std::string& dir) {
@@ -72,10 +81,40 @@ void KovuxSeeds(const std::string& dir) {
     labels.labels = {{1'700'000'000, "start"}, {1'700'000'600, "end"}};
     spec.slots[6] = qrb::test::BuildExtensionPart(labels);
     Write(dir, "events", qrb::BuildKovuxFile(spec));
+    // Configuration layouts with a ring history and every event part.
+    using namespace qrb::test;
+    RingHistorySpec ring{.kind = RingKind::Hdv1000, .currentBlock = 1, .blocks = 2};
+    ring.written = {{0, kPartT0 + 200, kPartT0 + 290, 1}, {1, kPartT0 + 100, kPartT0 + 190}, {2, kPartT0, kPartT0 + 90}};
+    spec.slots[1] = BuildRingPart(ring);
+    for (const char* name : {"QCMV30", "QDMV24", "QAXMV10", "QEMV10", "QAMV10"}) {
+        for (const ConfigBuilder& builder : ConfigBuilders()) {
+            if (builder.name != name) continue;
+            ConfigFixture config = builder.build(std::min(builder.maxChannels, 4));
+            spec.configTag = config.tag;
+            spec.slots[0] = config.bytes;
+            Write(dir, std::string("config-") + name, qrb::BuildKovuxFile(spec));
+        }
+    }
 }
 
 void WyltSeeds(const std::string& dir) {
+    using namespace qrb::test;
     Write(dir, "qamv1d", qrb::BuildWyltFile("QAMV1", "", std::vector<uint8_t>(736), std::vector<uint8_t>(64)));
+    // The four layouts a model code selects, each with a headerless history described by it.
+    struct Model {
+        const char* builder;
+        const char* code120;
+        const char* code140;
+    };
+    for (const Model& m : {Model{"QAMV1D", "QAMV1", ""}, Model{"QAMV2D", "", "QAMV2"}, Model{"QAMV4D", "", "QAMV4"},
+                           Model{"QBMV1D", "QBMV1", ""}}) {
+        for (const ConfigBuilder& builder : ConfigBuilders()) {
+            if (builder.name != m.builder) continue;
+            ConfigFixture config = builder.build(std::min(builder.maxChannels, 4));
+            Write(dir, std::string("config-") + m.builder,
+                  qrb::BuildWyltFile(m.code120, m.code140, config.bytes, BuildDtdv100Part(20, 0, 10)));
+        }
+    }
 }
 
 }  // namespace
