@@ -1,5 +1,6 @@
 // Linear history layouts: one header and one stretch of records (HDV2001, HDV2000, HDV0000), and
 // the headerless DTDV100 layout that the configuration describes.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -39,11 +40,13 @@ constexpr uint32_t kDtdRecordLength = 32;
 double MillisecondsToSeconds(uint32_t milliseconds) { return double(float(milliseconds) * 0.001f); }
 
 // Seconds of record `count - 1` after the first, truncated; a configuration's interval may be
-// any double, so the span saturates far beyond any 32-bit time instead of overflowing.
+// any double (negative, infinite, NaN in a damaged image), so the span saturates far beyond any
+// 32-bit time instead of overflowing.
 int64_t SpanOfRecords(uint32_t count, double interval) {
     constexpr double kLongest = 1.0e18;
     double span = count == 0 ? 0 : std::trunc(double(count - 1) * interval);
-    return span < kLongest ? int64_t(span) : int64_t(kLongest);
+    if (std::isnan(span)) return 0;  // a damaged interval; the caller refuses it
+    return int64_t(std::clamp(span, -kLongest, kLongest));
 }
 
 // The entry named "F0" lists the channels with an F0 column as set bits; the highest listed bit

@@ -351,6 +351,18 @@ TEST_F(HistoryPart, UntaggedFamilyZeroWithoutCountFails) {
     EXPECT_STREQ(recording.history.historyTag, "DTDV100");
 }
 
+// Found by fuzzing: a damaged configuration image may carry any double as its interval.
+TEST_F(HistoryPart, HeaderlessPartWithAnUnusableIntervalIsRefused) {
+    std::vector<uint8_t> part = test::BuildDtdv100Part(10, 0, 10);
+    for (double interval : {-7.04e33, -1.0, std::nan(""), double(INFINITY), -double(INFINITY), 0.0}) {
+        recording.config.interval = interval;
+        recording.config.startTime = test::kPartT0;
+        recording.config.endTime = 0xFFFFFFFF;  // never set: computed from count and interval
+        recording.config.sampleCount = 10;
+        EXPECT_FALSE(Read(part, 0)) << interval;
+    }
+}
+
 TEST_F(HistoryPart, TagIsOnlyReadFromAPartOfAtLeast64Bytes) {
     std::vector<uint8_t> bytes = BuildHdv2000Part({.count = 1, .interval = 1000});
     bytes.resize(63);
