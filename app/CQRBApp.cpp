@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 
 #include "AppIcon.h"
@@ -59,6 +60,8 @@ bool CQRBApp::InitInstance() {
     connect(instance_.get(), &SingleInstance::HandOverReceived, mainFrame, &CMainFrame::OnHandOver);
     connect(instance_.get(), &SingleInstance::CloseActiveWindowReceived, mainFrame,
             &CMainFrame::OnCloseActiveWindowMessage);
+    // Without a window manager (a bare X server) maximizing does nothing: start at the screen's size.
+    if (QScreen* screen = mainFrame->screen()) mainFrame->resize(screen->availableSize());
     mainFrame->showMaximized();
     mainFrame->repaint();
     if (!file.isEmpty()) mainFrame->OpenRecordingWindow(file);
