@@ -7,6 +7,7 @@
 #include "EventFixtures.h"
 #include "Fixtures.h"
 #include "Tool.h"
+#include "ToolRun.h"
 
 namespace qrb {
 namespace {
@@ -14,17 +15,8 @@ namespace {
 using test::ReadFileBytes;
 using test::TempDir;
 
-struct ToolRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int exit = cli::RunTool(args, {out, err});
-    return {exit, out.str(), err.str()};
-}
+using test::Tool;
+using test::ToolRun;
 
 void ExpectContains(const std::string& text, const std::vector<std::string>& pieces) {
     for (const std::string& piece : pieces) EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;

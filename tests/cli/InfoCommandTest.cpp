@@ -5,21 +5,13 @@
 
 #include "Fixtures.h"
 #include "Tool.h"
+#include "ToolRun.h"
 
 namespace qrb {
 namespace {
 
-struct ToolRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int exit = cli::RunTool(args, {out, err});
-    return {exit, out.str(), err.str()};
-}
+using test::Tool;
+using test::ToolRun;
 
 TEST(QrbTool, UsageErrors) {
     EXPECT_EQ(Tool({}).exit, cli::kExitUsage);

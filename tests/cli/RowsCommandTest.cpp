@@ -5,6 +5,7 @@
 
 #include "HistoryFixtures.h"
 #include "RowsCommand.h"
+#include "ToolRun.h"
 
 namespace qrb {
 namespace {
@@ -12,17 +13,8 @@ namespace {
 using test::kPartT0;
 using test::RingKind;
 
-struct ToolRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int exit = cli::RunTool(args, {out, err});
-    return {exit, out.str(), err.str()};
-}
+using test::Tool;
+using test::ToolRun;
 
 // A file whose only part is an HDV1000 ring of two channels (the ring header gives the channel
 // count when there is no configuration): 20 samples, T0 … T0 + 190.
