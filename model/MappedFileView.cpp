@@ -65,7 +65,7 @@ public:
         if (fd_ < 0) return Fail(EBADF);
         uint64_t oldSize = size_;
         Unmap();
-        if (::ftruncate(fd_, off_t(oldSize + bytes)) != 0) {
+        if (!Grow(oldSize, bytes)) {
             int error = errno;
             if (::ftruncate(fd_, off_t(oldSize)) == 0) size_ = oldSize;
             Map();
@@ -88,6 +88,18 @@ public:
     }
 
 private:
+    // Reserves the new bytes on disk, so that writing into them through the mapping can never
+    // fault on a full disk; file systems without reservation grow the file sparsely instead.
+    bool Grow(uint64_t oldSize, uint64_t bytes) {
+        int error = ::posix_fallocate(fd_, off_t(oldSize), off_t(bytes));
+        if (error == 0) return true;
+        if (error != EOPNOTSUPP && error != EINVAL) {
+            errno = error;
+            return false;
+        }
+        return ::ftruncate(fd_, off_t(oldSize + bytes)) == 0;
+    }
+
     bool Fail(int error) {
         lastError_ = error;
         return false;
