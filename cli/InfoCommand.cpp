@@ -5,6 +5,7 @@
 
 #include "BuiltinStrings.h"
 #include "Json.h"
+#include "TextWidth.h"
 #include "Tool.h"
 
 namespace qrb::cli {
@@ -219,8 +220,9 @@ void WriteEventsText(std::ostream& out, const Recording& r) {
     out << "Alarms:      " << r.alarms.count << '\n';
     for (int i = 0; i < std::min<int>(r.alarms.count, kMaxEvents); ++i) {
         const AlarmEntry& e = r.alarms.entries[i];
-        std::snprintf(line, sizeof line, "  %3d  %s  %-16s %-8s %s\n", i + 1, FormatLocalTime(e.time).c_str(),
-                      ChannelTag(r, e.channel).c_str(), TextOrEmpty(AlarmKindTextId(e.kind)).c_str(),
+        std::snprintf(line, sizeof line, "  %3d  %s  %s %s %s\n", i + 1, FormatLocalTime(e.time).c_str(),
+                      PadRight(ChannelTag(r, e.channel), 16).c_str(),
+                      PadRight(TextOrEmpty(AlarmKindTextId(e.kind)), 8).c_str(),
                       TextOrEmpty(AlarmStateTextId(e.state)).c_str());
         out << line;
     }
@@ -239,7 +241,7 @@ void WriteEventsText(std::ostream& out, const Recording& r) {
     } else {
         out << "Accumulation:\n";
         for (int i = 0; i < std::min<int>(r.config.channelCount, kMaxChannels); ++i) {
-            std::snprintf(line, sizeof line, "  %2d %-16s %.3f\n", i + 1, FieldUtf8(r.channels[i].tag).c_str(),
+            std::snprintf(line, sizeof line, "  %2d %s %.3f\n", i + 1, PadRight(FieldUtf8(r.channels[i].tag), 16).c_str(),
                           r.accumReport.values[i]);
             out << line;
         }
@@ -265,8 +267,8 @@ void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
     for (int i = 0; i < std::min<int>(c.channelCount, kMaxChannels); ++i) {
         const ChannelInfo& ch = r.channels[i];
         char line[160];
-        std::snprintf(line, sizeof line, "  %2d %-16s %-8s %g .. %g, %d decimals%s%s\n", i + 1, FieldUtf8(ch.tag).c_str(),
-                      FieldUtf8(ch.unit).c_str(), double(ch.rangeLow), double(ch.rangeHigh), int(ch.decimals),
+        std::snprintf(line, sizeof line, "  %2d %s %s %g .. %g, %d decimals%s%s\n", i + 1,
+                      PadRight(FieldUtf8(ch.tag), 16).c_str(), PadRight(FieldUtf8(ch.unit), 8).c_str(), double(ch.rangeLow), double(ch.rangeHigh), int(ch.decimals),
                       ch.logScale ? ", log scale" : "", ch.alarmCheck ? ", alarms checked" : "");
         out << line;
     }

@@ -10,6 +10,7 @@
 #include "Json.h"
 #include "RowSet.h"
 #include "TableCells.h"
+#include "TextWidth.h"
 
 namespace qrb::cli {
 
@@ -97,22 +98,6 @@ void WriteCsv(const RowTable& table, std::ostream& out) {
     for (uint64_t r = 0; r < table.Printed(); ++r) WriteCsvLine(table.Row(r), out);
 }
 
-// Terminal columns a UTF-8 text takes: East Asian wide characters take two.
-size_t DisplayWidth(const std::string& text) {
-    size_t width = 0;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char lead = uint8_t(text[i]);
-        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < text.size(); ++k) cp = (cp << 6) | (uint8_t(text[i + k]) & 0x3F);
-        bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                    (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
-        width += wide ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
 
 void WriteTextLine(const std::vector<std::string>& texts, const std::vector<size_t>& widths, std::ostream& out) {
     for (size_t i = 0; i < texts.size(); ++i) {
