@@ -133,8 +133,10 @@ void HistoryStore::Complete() {
 const HistoryRun* HistoryStore::FindRunByTime(int64_t t, LookupMode mode) const {
     if (t < firstTime || t > lastTime || runs.empty()) return nullptr;
     auto holds = [t](const HistoryRun& run) {
+        // A time up to the next record's second belongs to the run; with records less than a
+        // second apart the last record's own second still does.
         return double(run.visibleStart) <= double(t) &&
-               double(t) <= double(run.visibleEnd) + run.interval - 1;
+               double(t) <= double(run.visibleEnd) + std::max(run.interval - 1, 0.0);
     };
     int cached = lastRunIndex.load(std::memory_order_relaxed);
     if (cached >= 0 && cached < int(runs.size()) && holds(runs[size_t(cached)])) return &runs[size_t(cached)];
@@ -176,35 +178,54 @@ const HistoryRun* HistoryStore::FindRunBySample(SampleNumber n) const {
     return &runs[size_t(probed)];
 }
 
-// The member of a run whose [low, high] holds key. Members of a run follow each other without
-// overlap, newest first, so their times and sample numbers fall with the index and a binary search
-// finds the one member that holds the key. A key between two members (a time within the last
-// interval of a member) belongs to the older one, the newest member that starts before it.
+// Index in run.members of the member whose [low, high] holds key. Members of a run follow each
+// other without overlap, newest first, so their times and sample numbers fall with the index and a
+// binary search finds the one member that holds the key. A key between two members (a time within
+// the last interval of a member) gives the older one, the newest member that starts before it.
 template <typename Key, typename Low, typename High>
-const HistorySegment* MemberHolding(const std::vector<HistorySegment>& segments, const HistoryRun& run, Key key,
-                                    Low low, High high) {
+size_t MemberIndex(const std::vector<HistorySegment>& segments, const HistoryRun& run, Key key, Low low, High high) {
     size_t lo = 0, hi = run.members.size();
     while (lo < hi) {
         size_t m = lo + (hi - lo) / 2;
         const HistorySegment& s = segments[size_t(run.members[m])];
         if (key > high(s)) hi = m;  // the member lies before the key: the holder is newer
         else if (key < low(s)) lo = m + 1;
-        else return &s;
+        else return m;
     }
-    return &segments[size_t(lo < run.members.size() ? run.members[lo] : run.members.back())];
+    return std::min(lo, run.members.size() - 1);
+}
+
+size_t HistoryStore::MemberIndexByTime(const HistoryRun& run, int64_t t) const {
+    return MemberIndex(segments, run, t, [](const HistorySegment& s) { return s.startTime; },
+                       [](const HistorySegment& s) { return s.endTime; });
 }
 
 const HistorySegment* HistoryStore::SegmentByTime(const HistoryRun& run, int64_t t) const {
     if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return nullptr;
-    return MemberHolding(segments, run, t, [](const HistorySegment& s) { return s.startTime; },
-                         [](const HistorySegment& s) { return s.endTime; });
+    return &segments[size_t(run.members[MemberIndexByTime(run, t)])];
+}
+
+bool HistoryStore::NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const {
+    if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return false;
+    size_t i = MemberIndexByTime(run, t);
+    s = &segments[size_t(run.members[i])];
+    k = StepsBetween(s->startTime, t, s->interval);
+    // Past the half-way point after a member's last record, the nearest record is the first of
+    // the next member, which follows it in the run without a gap.
+    if (k >= int64_t(s->count) && i > 0) {
+        s = &segments[size_t(run.members[i - 1])];
+        k = 0;
+    }
+    k = Clamp<int64_t>(k, 0, std::max<int64_t>(int64_t(s->count) - 1, 0));
+    return true;
 }
 
 const HistorySegment* HistoryStore::SegmentBySample(const HistoryRun& run, SampleNumber& n) const {
     if (run.members.empty()) return nullptr;
     if (run.visibleFirst <= run.visibleLast) n = Clamp(n, run.visibleFirst, run.visibleLast);
-    const HistorySegment* s = MemberHolding(segments, run, n, [](const HistorySegment& s) { return s.firstSample; },
-                                            [](const HistorySegment& s) { return s.lastSample; });
+    const HistorySegment* s =
+        &segments[size_t(run.members[MemberIndex(segments, run, n, [](const HistorySegment& s) { return s.firstSample; },
+                                                 [](const HistorySegment& s) { return s.lastSample; })])];
     // Numbers between members (used up by a block that was not kept) read the nearest record of
     // the member found, never a record outside it.
     if (s->firstSample <= s->lastSample) n = Clamp(n, s->firstSample, s->lastSample);
@@ -213,12 +234,10 @@ const HistorySegment* HistoryStore::SegmentBySample(const HistoryRun& run, Sampl
 
 int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {
     if (!run || run->members.empty()) return -1;
-    t = Clamp(t, run->visibleStart, run->visibleEnd);
-    const HistorySegment* s = SegmentByTime(*run, t);
-    if (!s) return -1;
-    t = Clamp(t, s->startTime, s->endTime);
-    if (t >= s->endTime) return int32_t(s->lastSample);
-    return int32_t(int64_t(s->firstSample) + StepsBetween(s->startTime, t, s->interval));
+    const HistorySegment* s;
+    int64_t k;
+    if (!NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), s, k)) return -1;
+    return int32_t(int64_t(s->firstSample) + k);
 }
 
 bool HistoryStore::Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const {
@@ -257,10 +276,10 @@ bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const 
 
 bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
     const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
-    if (!run) return false;
-    const HistorySegment* s = SegmentByTime(*run, t);
+    const HistorySegment* s;
+    int64_t k;
     uint64_t offset;
-    if (!s || !Position(*s, StepsBetween(s->startTime, t, s->interval), channel, offset)) return false;
+    if (!run || !NearestRecord(*run, t, s, k) || !Position(*s, k, channel, offset)) return false;
     return ReadAt(offset, &out, sizeof out);
 }
 
@@ -282,14 +301,10 @@ bool HistoryStore::RecordAtSample(SampleNumber n, std::span<uint8_t> record, int
 
 int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
     const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
-    if (!run) return 0;
-    const HistorySegment* s = SegmentByTime(*run, t);
-    if (!s) return 0;
-    int64_t k0 = StepsBetween(s->startTime, t, s->interval);
-    int64_t remaining = StepsBetween(t, s->endTime, s->interval);
-    int64_t n = std::min<int64_t>(remaining + 1, kMaxRecordsPerCopy);
-    // Both roundings go up at a half step; never copy past the segment's last record.
-    n = std::min(n, StepsBetween(s->startTime, s->endTime, s->interval) - k0 + 1);
+    const HistorySegment* s;
+    int64_t k0;
+    if (!run || !NearestRecord(*run, t, s, k0)) return 0;
+    int64_t n = std::min<int64_t>(int64_t(s->count) - k0, kMaxRecordsPerCopy);
     if (recordLength) n = std::min<int64_t>(n, int64_t(buffer.size() / recordLength));
     if (n <= 0) return int(std::max<int64_t>(n, -1));
     for (int64_t i = 0; i < n; ++i) {
@@ -309,11 +324,10 @@ int64_t HistoryStore::TimeOfSample(SampleNumber n) const {
 
 int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {
     const HistoryRun* run = FindRunByTime(t, mode);
-    if (!run) return 0;
-    t = Clamp(t, run->visibleStart, run->visibleEnd);
-    const HistorySegment* s = SegmentByTime(*run, t);
-    if (!s) return 0;
-    return s->startTime + OffsetOfStep(StepsBetween(s->startTime, t, s->interval), s->interval);
+    const HistorySegment* s;
+    int64_t k;
+    if (!run || !NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), s, k)) return 0;
+    return s->startTime + OffsetOfStep(k, s->interval);
 }
 
 int HistoryStore::ExtraColumn(int id) const {

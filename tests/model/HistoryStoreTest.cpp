@@ -222,6 +222,35 @@ TEST_F(SampleReads, RawByNumberAndTime) {
     EXPECT_EQ(raw, 0);
 }
 
+TEST_F(SampleReads, TimesBetweenTwoMembersReadTheNearestRecordNeverPastASegment) {
+    // Two touching segments of 10 records each: T0 … T0+90 at offset 0 (records 0-9 of the file),
+    // T0+100 … T0+190 at offset 320 (records 20-29). Record 10 of the older one is not part of
+    // either: in a ring block those bytes are the block's trailer.
+    Open(0, 30);
+    BuildStore(store, {{320, T0 + 100, 10}, {0, T0, 10}}, T0, T0 + 190, kRecordLength);
+    store.part = container.FindPart("HistData");
+    const HistoryRun* run = &store.runs[0];
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtTime(0, T0 + 94, raw));
+    EXPECT_EQ(raw, 900);  // the older segment's last record
+    ASSERT_TRUE(store.RawAtTime(0, T0 + 95, raw));
+    EXPECT_EQ(raw, 2000);  // half-way: the newer segment's first record
+    EXPECT_EQ(store.SampleAtTime(run, T0 + 94), int32_t(999'999'989));
+    EXPECT_EQ(store.SampleAtTime(run, T0 + 95), int32_t(999'999'990));
+    EXPECT_EQ(store.SnapTime(T0 + 96, LookupMode::Exact), T0 + 100);
+    std::vector<uint8_t> buffer(kMaxRecordsPerCopy * kRecordLength);
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 85, buffer), 1);  // rounds to record 9: one left in its segment
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 95, buffer), 10);
+}
+
+TEST(HistoryStore, RecordsLessThanASecondApartAreFoundUpToTheLastOne) {
+    HistoryStore store;
+    BuildStore(store, {{0, T0, 21, 0.5}}, T0, T0 + 10);
+    EXPECT_NE(store.FindRunByTime(T0 + 10, LookupMode::Exact), nullptr);
+    EXPECT_EQ(store.FindRunByTime(T0 + 11, LookupMode::Exact), nullptr);
+    EXPECT_EQ(store.SampleAtTime(&store.runs[0], T0 + 10), int32_t(999'999'999));
+}
+
 TEST_F(SampleReads, RecordAtSampleGivesTimeAndNumber) {
     Open(0, 10);
     BuildStore(store, {{0, T0, 10}}, T0, T0 + 90, kRecordLength);
