@@ -2,6 +2,7 @@
 // an untagged part by the recorder family.
 #include "HistoryReaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -71,9 +72,11 @@ constexpr HistoryLayout kUntaggedHeaderless{"DTDV100", history::ReadDtdv100};
 
 constexpr size_t kTagArea = 64;
 
+// The tag is looked for in the first 64 bytes, or in the whole part when it is shorter: an
+// exported part of an empty span is its 32-byte header alone and must still read as exported.
 const HistoryLayout& ChooseLayout(const ByteReader& bytes, uint8_t deviceType) {
     char head[kTagArea] = {};
-    if (bytes.size() >= kTagArea) std::memcpy(head, bytes.data(), kTagArea);
+    if (bytes.size() > 0) std::memcpy(head, bytes.data(), std::min(bytes.size(), kTagArea));
     std::string_view tag(head, strnlen(head, kTagArea));
     for (const HistoryLayout& layout : kTaggedLayouts)
         if (tag == layout.tag) return layout;

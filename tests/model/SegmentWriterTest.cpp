@@ -198,10 +198,17 @@ TEST_F(SegmentExport, EmptySpansStillGiveAValidFile) {
         EXPECT_EQ(ReadFileBytes(Out()).size(), 32u + 3944 + 16 + 32 + 16);
         Recording copy;
         ASSERT_EQ(LoadRecording(copy, Out()), LoadResult::Loaded);
+        EXPECT_STREQ(copy.history.historyTag, "HDXV100");  // a part of 32 bytes still reads as exported
         EXPECT_EQ(copy.history.SegmentCount(), 0);
         EXPECT_EQ(copy.history.FirstSample(), -1);
         EXPECT_EQ(copy.config.channelCount, 4);
     }
+    // A source of family 0 gives the same, not a headerless layout made of the header's bytes.
+    source.config.deviceType = 0;
+    ASSERT_TRUE(WriteSegment(source, Out(), StoreTime(kPartT0 + 90000), StoreTime(kPartT0 + 99000)).ok);
+    Recording copy;
+    ASSERT_EQ(LoadRecording(copy, Out()), LoadResult::Loaded);
+    EXPECT_STREQ(copy.history.historyTag, "HDXV100");
 }
 
 TEST_F(SegmentExport, SameSpanTwiceGivesIdenticalFiles) {
