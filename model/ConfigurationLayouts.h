@@ -204,8 +204,10 @@ inline constexpr ConfigurationLayout kQamv2D{
     .records = 240, .recordSize = 24, .maxRecords = 12, .record = kRecordQamv2D,
     .limits = 528, .limitSize = 16, .limit = kLimitQamv};
 
+// Recorders write this configuration as an 864-byte part (a WYLT file's history starts at 896);
+// every field lies within it, so 864 bytes are what the layout needs.
 inline constexpr ConfigurationLayout kQamv4D{
-    .size = 960, .count = 73, .intervalCount = 816, .startTime = 0, .endTime = 6, .sampleCount = 76,
+    .size = 864, .count = 73, .intervalCount = 816, .startTime = 0, .endTime = 6, .sampleCount = 76,
     .records = 240, .recordSize = 32, .maxRecords = 12, .record = kRecordQamv,
     .limits = 624, .limitSize = 16, .limit = kLimitQamv};
 

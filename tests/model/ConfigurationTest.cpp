@@ -12,6 +12,7 @@
 #include "ConfigurationImage.h"
 #include "ConfigurationReaders.h"
 #include "Fixtures.h"
+#include "HistoryFixtures.h"
 
 namespace qrb {
 namespace {
@@ -587,6 +588,24 @@ TEST(ConfigurationBounds, RandomAndDamagedContentStaysInsideThePart) {
             ExpectSaneConfiguration(*r, image);
         }
     }
+}
+
+}  // namespace
+}  // namespace qrb
+
+namespace qrb {
+namespace {
+
+// A WYLT recorder writes the QAMV4D configuration as an 864-byte part; it must read.
+TEST(ConfigurationInWylt, Qamv4dPartOfTheRecorderReads) {
+    test::TempDir dir;
+    std::vector<uint8_t> config = test::BuildQamv4DConfig(4).bytes;
+    ASSERT_EQ(config.size(), 864u);
+    Recording r;
+    LoadResult result = LoadRecording(r, dir.Write("w.DTD", BuildWyltFile("", "QAMV4", config, test::BuildDtdv100Part(20, 0, 10))));
+    EXPECT_NE(result, LoadResult::BadConfig);
+    EXPECT_EQ(FieldUtf8(r.config.configTag), "QAMV4D");
+    EXPECT_EQ(r.config.channelCount, 4);
 }
 
 }  // namespace
