@@ -9,7 +9,6 @@ namespace {
 
 // The fixed directory of KOVUX version "QRBV01" files.
 constexpr uint32_t kQrbv01Offsets[6] = {0x20, 0x420, 0xFA1440, 0xFA2558, 0xFA3670, 0xFA4788};
-constexpr size_t kKovuxDirectoryEnd = 96;
 constexpr size_t kKovuxSlotOffsetTable = 32;
 constexpr size_t kKovuxSlotSizeTable = 64;
 constexpr int kExtensionSlot = 6;
@@ -131,7 +130,7 @@ bool ContainerFile::ReadKovux() {
         // A damaged end offset before the accumulation slot leaves that slot empty.
         slotSizes[5] = endOffset > slotOffsets[5] ? endOffset - slotOffsets[5] : 0;
         slotSizes[6] = slotSizes[7] = 0;
-    } else if (file.size() >= kKovuxDirectoryEnd) {
+    } else if (file.size() >= kKovuxHeaderBytes) {
         for (int i = 0; i < kKovuxSlots; ++i) {
             slotOffsets[i] = file.U32(kKovuxSlotOffsetTable + 4 * size_t(i));
             slotSizes[i] = file.U32(kKovuxSlotSizeTable + 4 * size_t(i));
@@ -141,7 +140,7 @@ bool ContainerFile::ReadKovux() {
         if (slotSizes[i] != 0) AppendPart(std::to_string(i), slotOffsets[i], slotSizes[i], 0);
     }
     if (qrbv01) AddQrbv01ExtensionPart(endOffset);
-    else if (slotSizes[kExtensionSlot] == 0 && file.size() >= kKovuxDirectoryEnd) AddKovuxExtensionPart();
+    else if (slotSizes[kExtensionSlot] == 0 && file.size() >= kKovuxHeaderBytes) AddKovuxExtensionPart();
     return true;
 }
 

@@ -49,6 +49,7 @@ constexpr size_t kDirectoryEntrySize = 16;
 constexpr size_t kContainerHeaderSize = 32;
 constexpr uint32_t kExtensionPartSize = 1296;
 constexpr int kKovuxSlots = 8;
+constexpr uint32_t kKovuxHeaderBytes = 96;  // brand, version, tag, end offset and the slot table
 
 class ContainerFile {
 public:

@@ -37,11 +37,13 @@ void AppendRecord(std::vector<uint8_t>& out, const TimeLabel& label) {
     out.insert(out.end(), record.begin(), record.end());
 }
 
-// The part's bytes that label writes may use: inside the part, inside the file, and not shared
-// with any other part (a damaged slot table must not let labels overwrite history or events).
+// The part's bytes that label writes may use: inside the part, inside the file, not in the
+// container's header and slot table, and not shared with any other part (a damaged slot table
+// must not let labels overwrite the header, history or events).
 size_t UsableBytes(const ContainerFile& container, const CQRBXDocPart& part) {
     uint64_t begin = part.dataOffset;
     uint64_t end = begin + part.size;
+    if (begin < kKovuxHeaderBytes) return 0;
     for (const CQRBXDocPart& other : container.parts) {
         if (&other == &part || other.size == 0) continue;
         uint64_t otherBegin = other.dataOffset, otherEnd = otherBegin + other.size;

@@ -381,6 +381,24 @@ TEST(LabelBinding, PartOverlappingAnotherPartIsNotUsed) {
     EXPECT_EQ(ReadFileBytes(path), image.bytes);
 }
 
+// A slot table whose extension part starts inside the container's header (offset 0, or inside the
+// slot table): opening the file must not write a fresh label header over the brand or the table.
+TEST(LabelBinding, PartInsideTheContainerHeaderIsNotUsed) {
+    for (uint32_t offset : {0u, 40u, 64u}) {
+        ByteImage image;
+        image.bytes = KovuxWithLabels(BuildExtensionPart({.damagedCheck = true}));
+        image.U32(32 + 4 * 6, offset).U32(64 + 4 * 6, 96 - offset);  // shares no bytes with a part
+        TempDir dir;
+        std::string path = dir.Write("header.QRB", image.bytes);
+        Recording r;
+        ASSERT_EQ(LoadRecording(r, path), LoadResult::Loaded) << offset;
+        EXPECT_EQ(r.labels.part, nullptr) << offset;
+        EXPECT_FALSE(AddLabel(r, 1, u"x"));
+        r.container.Close();
+        EXPECT_EQ(ReadFileBytes(path), image.bytes) << offset;
+    }
+}
+
 // A slot-table file whose extension part is smaller than usual holds as many labels as fit.
 TEST(LabelBinding, SmallPartHoldsWhatFits) {
     TempDir dir;
