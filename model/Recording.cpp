@@ -49,7 +49,7 @@ bool Recording::DecodeRaw(int channel, int16_t raw, bool clamp, double* value, d
     double v, f;
     if (IsSignedFamily(config.deviceType)) {
         v = double(raw) / PowerOfTen(d);
-        f = (v - lo) / (hi - lo);
+        f = hi != lo ? (v - lo) / (hi - lo) : 0.0;  // an empty range has no fraction to give
     } else {
         f = double(uint16_t(raw)) / 65535.0;
         v = double(RoundToDecimals(d, (hi - lo) * f + lo)) / PowerOfTen(d);
@@ -110,7 +110,7 @@ bool Recording::DecodeF0AtSample(int id, uint32_t n, double* value, double* frac
         return Failed(value, fraction);
     double full = extra.F0Full() * 1.25;
     double v = double(raw) / 100.0;
-    if (fraction) *fraction = v / full;
+    if (fraction) *fraction = full > 0 ? v / full : 0.0;
     if (value) *value = std::clamp(v, 0.0, full);
     return true;
 }

@@ -108,6 +108,18 @@ TEST_F(Decode, F0ColumnsOfFamilyFive) {
     EXPECT_FALSE(r.DecodeF0AtSample(1, 999'999'999, &v, &f));
 }
 
+TEST_F(Decode, EmptyRangesGiveAFiniteFraction) {
+    Load({0, 0, 0, 500}, 5);  // no configuration: every range 0 .. 0, f0Full 0
+    r.history.extraColumnBase = 3;
+    r.history.extraColumnCount = 1;
+    double v = 1, f = 1;
+    ASSERT_TRUE(r.DecodeAtSample(0, 999'999'999, &v, &f));
+    EXPECT_EQ(f, 0.0);
+    ASSERT_TRUE(r.DecodeF0AtSample(kTotalF0Id, 999'999'999, &v, &f));
+    EXPECT_EQ(f, 0.0);
+    EXPECT_EQ(v, 0.0);
+}
+
 TEST_F(Decode, FailureZeroesEveryOutput) {
     Load({100}, 0);
     Channel(0, 0, 100, 0);
