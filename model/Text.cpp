@@ -4,6 +4,7 @@
 #include <mutex>
 #include <opencc/opencc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -35,8 +36,10 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
         if (errno == E2BIG) continue;
         complete = false;
         if (strict || errno == EINVAL) break;  // EINVAL: a truncated sequence at the end
-        ++in;                                   // skip a byte that has no meaning in the code page
-        --inLeft;
+        // Skip the unit that has no meaning (a byte, or a lone surrogate of a 16-bit text).
+        size_t unit = std::min(std::string_view(from) == "UTF-16LE" ? size_t(2) : size_t(1), inLeft);
+        in += unit;
+        inLeft -= unit;
     }
     iconv_close(cd);
     return complete;

@@ -87,6 +87,8 @@ TEST(Text, Conversions) {
     ASSERT_TRUE(WideToAnsi(u"温度A", ansi));
     EXPECT_EQ(ansi, "\xCE\xC2\xB6\xC8" "A");
     EXPECT_FALSE(WideToAnsi(u"Ж\U0001F600", ansi));  // no GBK form for the emoji
+    const char16_t loneSurrogate[] = {u'A', 0xD800, u'B', u'温', 0};
+    EXPECT_EQ(WideToUtf8(loneSurrogate), "AB温");  // one bad unit does not garble the rest
 }
 
 TEST(Text, CodePageIsASetting) {
