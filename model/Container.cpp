@@ -97,6 +97,8 @@ bool ContainerFile::ReadQuinmor() {
     brand = "Quinmor";
     // Directory entries follow their parts; walk them backwards from the end of the file.
     uint64_t p = file.size() - kDirectoryEntrySize;
+    // Part offsets are 32-bit: a file whose directory lies beyond 4 GiB cannot describe its parts.
+    if (p > UINT32_MAX) return true;
     while (p >= kContainerHeaderSize) {
         if (file.Sum(size_t(p), kDirectoryEntrySize) != 0) break;
         uint32_t size = file.U32(size_t(p));

@@ -106,6 +106,23 @@ TEST(Quinmor, EntryReachingBeforeTheHeaderEndsTheWalk) {
     EXPECT_TRUE(file.parts.empty());
 }
 
+TEST(Quinmor, DirectoryBeyondFourGibibytesListsNoParts) {
+    TempDir dir;
+    ByteImage tail;  // a valid part and entry placed past 4 GiB in a sparse file
+    tail.Bytes(0, BuildQuinmorFile("X", {{"Config", std::vector<uint8_t>(10, 7)}}));
+    std::vector<uint8_t> part(tail.bytes.begin() + 32, tail.bytes.end());
+    std::string path = dir.Write("big.QRB", BuildQuinmorFile("X", {}));
+    ASSERT_EQ(::truncate(path.c_str(), off_t(UINT32_MAX) + 100), 0);
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 0, SEEK_END);
+    std::fwrite(part.data(), 1, part.size(), f);
+    std::fclose(f);
+    ContainerFile file;
+    ASSERT_TRUE(file.Open(path) && file.Recognise());
+    EXPECT_TRUE(file.parts.empty());  // rather than parts at offsets cut to 32 bits
+}
+
 TEST(Quinmor, FileWithoutPartsLoadsEmpty) {
     TempDir dir;
     Recording r;
