@@ -64,10 +64,16 @@ std::optional<int64_t> ParseTimeArgument(const std::string& text) {
     if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
         local.tm_min > 59 || local.tm_sec > 60 || local.tm_hour < 0 || local.tm_min < 0 || local.tm_sec < 0)
         return std::nullopt;
+    const struct tm asked = local;
     local.tm_year -= 1900;
     local.tm_mon -= 1;
     local.tm_isdst = -1;
-    return int64_t(std::mktime(&local));
+    time_t t = std::mktime(&local);
+    // mktime moves an impossible date (30 February) to a real one: refuse it instead.
+    if (t == time_t(-1) || local.tm_year + 1900 != asked.tm_year || local.tm_mon + 1 != asked.tm_mon ||
+        local.tm_mday != asked.tm_mday)
+        return std::nullopt;
+    return int64_t(t);
 }
 
 std::string LoadMessage(LoadResult result) { return BuiltinString(LoadResultMessageId(result)); }
@@ -121,7 +127,12 @@ int RunTool(const std::vector<std::string>& argsIn, ToolStreams io) {
                 Usage(io.err);
                 return kExitUsage;
             }
-            SetCodePage(argsIn[++i]);
+            const std::string& name = argsIn[++i];
+            if (!IsKnownCodePage(name)) {
+                io.err << "unknown code page " << name << '\n';
+                return kExitUsage;
+            }
+            SetCodePage(name);
         } else {
             args.push_back(argsIn[i]);
         }

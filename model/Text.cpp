@@ -58,6 +58,13 @@ std::string_view AsBytes(std::u16string_view text) {
 }  // namespace
 
 void SetCodePage(const std::string& name) { CodePageName() = name; }
+
+bool IsKnownCodePage(const std::string& name) {
+    iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+    if (cd == iconv_t(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
 const std::string& CodePage() { return CodePageName(); }
 
 std::u16string AnsiToWide(std::string_view bytes) {

@@ -10,6 +10,8 @@ namespace qrb {
 
 // The 8-bit code page of recorder texts and label texts (an iconv name; GBK unless changed).
 void SetCodePage(const std::string& name);
+// True when the system can convert from and to the named code page.
+bool IsKnownCodePage(const std::string& name);
 const std::string& CodePage();
 
 std::u16string AnsiToWide(std::string_view bytes);

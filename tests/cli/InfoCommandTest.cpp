@@ -19,6 +19,7 @@ TEST(QrbTool, UsageErrors) {
     EXPECT_EQ(Tool({"info"}).exit, cli::kExitUsage);
     EXPECT_EQ(Tool({"info", "a", "--bogus"}).exit, cli::kExitUsage);
     EXPECT_EQ(Tool({"info", "a", "--codepage"}).exit, cli::kExitUsage);
+    EXPECT_EQ(Tool({"--codepage", "NO-SUCH-PAGE", "info", "a"}).exit, cli::kExitUsage);
 }
 
 TEST(QrbTool, UnloadableFileGoesToStderrOnly) {
@@ -52,6 +53,8 @@ TEST(QrbTool, TimeArguments) {
     EXPECT_EQ(cli::ParseTimeArgument("1700000000"), 1700000000);
     EXPECT_EQ(cli::ParseTimeArgument("2024-01-02 03:04:05"), 1704164645 - 8 * 3600);  // TZ=Asia/Shanghai
     EXPECT_FALSE(cli::ParseTimeArgument("2024-13-02 03:04:05"));
+    EXPECT_FALSE(cli::ParseTimeArgument("2024-02-30 00:00:00"));
+    EXPECT_TRUE(cli::ParseTimeArgument("2024-02-29 00:00:00"));
     EXPECT_FALSE(cli::ParseTimeArgument("yesterday"));
     EXPECT_FALSE(cli::ParseTimeArgument(""));
 }
