@@ -54,9 +54,11 @@ bool CQRBApp::InitInstance() {
         return false;
     }
 
+    // Listen at once: a second start during the frame's creation must find the socket. Its
+    // message waits in the socket until the event loop runs, by when the frame is connected.
+    instance_->Listen();
     mainFrame = new CMainFrame(settings);
     if (!mainFrame->Create()) return false;
-    instance_->Listen();
     connect(instance_.get(), &SingleInstance::HandOverReceived, mainFrame, &CMainFrame::OnHandOver);
     connect(instance_.get(), &SingleInstance::CloseActiveWindowReceived, mainFrame,
             &CMainFrame::OnCloseActiveWindowMessage);

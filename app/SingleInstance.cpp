@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -84,8 +85,14 @@ void SingleInstance::Release() {
 
 bool SingleInstance::Send(const QString& message) {
     QLocalSocket socket;
-    socket.connectToServer(SocketPath());
-    if (!socket.waitForConnected(2000)) return false;
+    // The running instance may hold its lock a moment before it listens: try for two seconds.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        socket.connectToServer(SocketPath());
+        if (socket.waitForConnected(2000)) break;
+        socket.abort();
+        QThread::msleep(100);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) return false;
     socket.write(message.toUtf8() + '\n');
     bool written = socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
