@@ -20,14 +20,14 @@ int MulDiv(int a, int b, int c) { return int((int64_t(a) * b + (a >= 0 ? c / 2 :
 
 // "Family,points" of a language file's font entry; the template's own font when it has none.
 QFont DialogFont(const DialogTemplate& t) {
-    QString spec = DialogText(t.id, "font", "");
+    QString fontText = DialogText(t.id, "font", "");
     QString family = QString::fromUtf8(t.fontFamily);
     int points = t.fontPoints;
-    if (!spec.isEmpty()) {
-        qsizetype comma = spec.lastIndexOf(u',');
-        family = spec.left(comma).trimmed();
+    if (!fontText.isEmpty()) {
+        qsizetype comma = fontText.lastIndexOf(u',');
+        family = fontText.left(comma).trimmed();
         bool ok = false;
-        int p = comma >= 0 ? spec.mid(comma + 1).trimmed().toInt(&ok) : 0;
+        int p = comma >= 0 ? fontText.mid(comma + 1).trimmed().toInt(&ok) : 0;
         if (ok && p > 0 && p < 72) points = p;
     }
     QFont font(family);

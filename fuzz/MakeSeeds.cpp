@@ -17,13 +17,13 @@ void Write(const std::string& dir, const std::string& name, const std::vector<ui
 
 // Event parts with recent and ring entries of each kind, valid throughout.
 qrb::test::EventPartSpec EventSeed(qrb::test::EventEntryBytes (*entry)(int)) {
-    qrb::test::EventPartSpec spec;
-    spec.total = 5;
-    spec.recentCount = 2;
-    spec.ringPosition = 1;
-    for (int k = 1; k <= 2; ++k) spec.recent[k] = entry(k);
-    for (int j : {0, 255, 254}) spec.ring[j] = entry(j);
-    return spec;
+    qrb::test::EventPartSpec plan;
+    plan.total = 5;
+    plan.recentCount = 2;
+    plan.ringPosition = 1;
+    for (int k = 1; k <= 2; ++k) plan.recent[k] = entry(k);
+    for (int j : {0, 255, 254}) plan.ring[j] = entry(j);
+    return plan;
 }
 
 qrb::test::EventEntryBytes AlarmSeed(int i) {
@@ -69,30 +69,30 @@ void QuinmorSeeds(const std::string& dir) {
 }
 
 void KovuxSeeds(const std::string& dir) {
-    qrb::KovuxFileSpec spec;
-    spec.configTag = "QCMV30";
-    for (int slot : {0, 1, 2, 3, 4, 5}) spec.slots[size_t(slot)] = std::vector<uint8_t>(48, uint8_t(slot));
-    Write(dir, "slots", qrb::BuildKovuxFile(spec));
-    spec.slots[2] = qrb::test::BuildEventPart(EventSeed(PowerSeed));
-    spec.slots[3] = qrb::test::BuildEventPart(EventSeed(AlarmSeed));
-    spec.slots[4] = qrb::test::BuildEventPart(EventSeed(LogSeed));
-    spec.slots[5] = qrb::test::BuildAccumPart({1.5, 2.5});
+    qrb::KovuxFileSpec plan;
+    plan.configTag = "QCMV30";
+    for (int slot : {0, 1, 2, 3, 4, 5}) plan.slots[size_t(slot)] = std::vector<uint8_t>(48, uint8_t(slot));
+    Write(dir, "slots", qrb::BuildKovuxFile(plan));
+    plan.slots[2] = qrb::test::BuildEventPart(EventSeed(PowerSeed));
+    plan.slots[3] = qrb::test::BuildEventPart(EventSeed(AlarmSeed));
+    plan.slots[4] = qrb::test::BuildEventPart(EventSeed(LogSeed));
+    plan.slots[5] = qrb::test::BuildAccumPart({1.5, 2.5});
     qrb::test::ExtensionPartSpec labels;
     labels.labels = {{1'700'000'000, "start"}, {1'700'000'600, "end"}};
-    spec.slots[6] = qrb::test::BuildExtensionPart(labels);
-    Write(dir, "events", qrb::BuildKovuxFile(spec));
+    plan.slots[6] = qrb::test::BuildExtensionPart(labels);
+    Write(dir, "events", qrb::BuildKovuxFile(plan));
     // Configuration layouts with a ring history and every event part.
     using namespace qrb::test;
     RingHistorySpec ring{.kind = RingKind::Hdv1000, .currentBlock = 1, .blocks = 2};
     ring.written = {{0, kPartT0 + 200, kPartT0 + 290, 1}, {1, kPartT0 + 100, kPartT0 + 190}, {2, kPartT0, kPartT0 + 90}};
-    spec.slots[1] = BuildRingPart(ring);
+    plan.slots[1] = BuildRingPart(ring);
     for (const char* name : {"QCMV30", "QDMV24", "QAXMV10", "QEMV10", "QAMV10"}) {
         for (const ConfigBuilder& builder : ConfigBuilders()) {
             if (builder.name != name) continue;
             ConfigFixture config = builder.build(std::min(builder.maxChannels, 4));
-            spec.configTag = config.tag;
-            spec.slots[0] = config.bytes;
-            Write(dir, std::string("config-") + name, qrb::BuildKovuxFile(spec));
+            plan.configTag = config.tag;
+            plan.slots[0] = config.bytes;
+            Write(dir, std::string("config-") + name, qrb::BuildKovuxFile(plan));
         }
     }
 }

@@ -304,18 +304,18 @@ std::vector<uint8_t> BuildDemoRecording(DemoFacts* facts) {
     }
     extension.U16(0, uint16_t(labelCount)).U16(2, kLabelRecordSize).Check(15, 0, 15);
 
-    KovuxFileSpec spec;
-    spec.configTag = "QDMV24";
-    spec.slots[0] = BuildConfiguration();
-    spec.slots[1] = history.bytes;
-    spec.slots[2] = BuildEventPart(power, 0);
-    spec.slots[3] = BuildEventPart(alarms, 2);
-    spec.slots[4] = BuildEventPart(log, 1);
+    KovuxFileSpec plan;
+    plan.configTag = "QDMV24";
+    plan.slots[0] = BuildConfiguration();
+    plan.slots[1] = history.bytes;
+    plan.slots[2] = BuildEventPart(power, 0);
+    plan.slots[3] = BuildEventPart(alarms, 2);
+    plan.slots[4] = BuildEventPart(log, 1);
     ByteImage accum;
     for (size_t c = 0; c < totals.size(); ++c) accum.F64(8 * c, totals[c]);
     accum.Resize(8 * kMaxChannels);
-    spec.slots[5] = accum.bytes;
-    spec.slots[6] = extension.bytes;
+    plan.slots[5] = accum.bytes;
+    plan.slots[6] = extension.bytes;
 
     if (facts) {
         facts->firstTime = blocks.front().first;
@@ -327,7 +327,7 @@ std::vector<uint8_t> BuildDemoRecording(DemoFacts* facts) {
         facts->logEntries = int(log.size());
         facts->labels = labelCount;
     }
-    return BuildKovuxFile(spec);
+    return BuildKovuxFile(plan);
 }
 
 }  // namespace qrb

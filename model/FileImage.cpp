@@ -49,14 +49,14 @@ std::vector<uint8_t> BuildQuinmorFile(std::string_view configTag, const std::vec
     return image.bytes;
 }
 
-std::vector<uint8_t> BuildKovuxFile(const KovuxFileSpec& spec) {
+std::vector<uint8_t> BuildKovuxFile(const KovuxFileSpec& plan) {
     ByteImage image(96);
-    image.Text(0, "KOVUX", 6).Text(6, spec.version, 8).Text(14, spec.configTag, 10).U16(24, spec.exportWord);
-    for (size_t i = 0; i < spec.slots.size(); ++i) {
-        if (!spec.slots[i]) continue;
+    image.Text(0, "KOVUX", 6).Text(6, plan.version, 8).Text(14, plan.configTag, 10).U16(24, plan.exportWord);
+    for (size_t i = 0; i < plan.slots.size(); ++i) {
+        if (!plan.slots[i]) continue;
         size_t at = image.size();
-        image.Bytes(at, *spec.slots[i]);
-        image.U32(32 + 4 * i, uint32_t(at)).U32(64 + 4 * i, uint32_t(spec.slots[i]->size()));
+        image.Bytes(at, *plan.slots[i]);
+        image.U32(32 + 4 * i, uint32_t(at)).U32(64 + 4 * i, uint32_t(plan.slots[i]->size()));
     }
     image.U32(28, uint32_t(image.size()));
     return image.bytes;

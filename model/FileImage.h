@@ -59,7 +59,7 @@ struct KovuxFileSpec {
     uint16_t exportWord = 0;
     std::array<std::optional<std::vector<uint8_t>>, 8> slots;
 };
-std::vector<uint8_t> BuildKovuxFile(const KovuxFileSpec& spec);
+std::vector<uint8_t> BuildKovuxFile(const KovuxFileSpec& plan);
 
 // WYLT kind: configuration part at 32 (model codes at file offsets 120 and 140), history after it.
 std::vector<uint8_t> BuildWyltFile(std::string_view codeAt120, std::string_view codeAt140,

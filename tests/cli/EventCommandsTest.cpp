@@ -58,10 +58,10 @@ TEST(InfoCommand, ListsTheEventsWithTheirTexts) {
 }
 
 std::string KovuxLabelFile(const TempDir& dir) {
-    KovuxFileSpec spec;
-    spec.configTag = "QDMV24";
-    spec.slots[5] = test::BuildAccumPart({1});
-    return dir.Write("labels.QRB", BuildKovuxFile(spec));
+    KovuxFileSpec plan;
+    plan.configTag = "QDMV24";
+    plan.slots[5] = test::BuildAccumPart({1});
+    return dir.Write("labels.QRB", BuildKovuxFile(plan));
 }
 
 TEST(LabelsCommand, AddListRemoveClear) {

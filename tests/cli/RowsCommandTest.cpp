@@ -19,10 +19,10 @@ using test::ToolRun;
 // A file whose only part is an HDV1000 ring of two channels (the ring header gives the channel
 // count when there is no configuration): 20 samples, T0 … T0 + 190.
 std::string RingFile(const test::TempDir& dir) {
-    test::RingHistorySpec spec{.kind = RingKind::Hdv1000, .currentBlock = 0, .ringSize = 3, .blocks = 2,
+    test::RingHistorySpec plan{.kind = RingKind::Hdv1000, .currentBlock = 0, .ringSize = 3, .blocks = 2,
                                .channelCount = 2, .channelsPerRecord = 2};
-    spec.written = {{2, kPartT0 + 100, kPartT0 + 190, 0, 0, 10}, {1, kPartT0, kPartT0 + 90, 0, 0, 10}};
-    return dir.Write("ring.QRB", BuildQuinmorFile("QAMV10", {{"HistData", BuildRingPart(spec)}}));
+    plan.written = {{2, kPartT0 + 100, kPartT0 + 190, 0, 0, 10}, {1, kPartT0, kPartT0 + 90, 0, 0, 10}};
+    return dir.Write("ring.QRB", BuildQuinmorFile("QAMV10", {{"HistData", BuildRingPart(plan)}}));
 }
 
 struct UsageCase {

@@ -134,10 +134,10 @@ TEST(Quinmor, FileWithoutPartsLoadsEmpty) {
 }
 
 KovuxFileSpec KovuxWithSlots(std::initializer_list<int> slots) {
-    KovuxFileSpec spec;
-    spec.configTag = "QCMV30";
-    for (int slot : slots) spec.slots[size_t(slot)] = std::vector<uint8_t>(size_t(40 + slot), uint8_t(slot));
-    return spec;
+    KovuxFileSpec plan;
+    plan.configTag = "QCMV30";
+    for (int slot : slots) plan.slots[size_t(slot)] = std::vector<uint8_t>(size_t(40 + slot), uint8_t(slot));
+    return plan;
 }
 
 TEST(Kovux, SlotTableListsPartsByNumber) {
@@ -364,12 +364,12 @@ TEST_P(Routing, ResultOfTheFirstFailingPart) {
 
 KovuxFileSpec KovuxParts(std::string tag, std::vector<uint8_t> config, std::vector<uint8_t> history,
                          std::vector<uint8_t> alarms) {
-    KovuxFileSpec spec;
-    spec.configTag = std::move(tag);
-    spec.slots[0] = std::move(config);
-    spec.slots[1] = std::move(history);
-    spec.slots[3] = std::move(alarms);
-    return spec;
+    KovuxFileSpec plan;
+    plan.configTag = std::move(tag);
+    plan.slots[0] = std::move(config);
+    plan.slots[1] = std::move(history);
+    plan.slots[3] = std::move(alarms);
+    return plan;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,13 +36,13 @@ std::vector<uint8_t> Config(const char* name) {
 }
 
 EventPartSpec Events(EventEntryBytes (*entry)(int)) {
-    EventPartSpec spec;
-    spec.total = 4;
-    spec.recentCount = 1;
-    spec.ringPosition = 2;
-    spec.recent[1] = entry(1);
-    for (int j : {0, 1, 255}) spec.ring[j] = entry(j);
-    return spec;
+    EventPartSpec plan;
+    plan.total = 4;
+    plan.recentCount = 1;
+    plan.ringPosition = 2;
+    plan.recent[1] = entry(1);
+    for (int j : {0, 1, 255}) plan.ring[j] = entry(j);
+    return plan;
 }
 EventEntryBytes Alarm(int i) { return AlarmEntryBytes({24, 1, 2, 3, 4, uint8_t(i % 60)}, 2, 1, 0, 1); }
 EventEntryBytes Power(int i) { return PowerEntryBytes({24, 1, 2, 3, 4, 5}, {24, 1, 2, 3, 5, uint8_t(i % 60)}); }
@@ -55,18 +55,18 @@ std::vector<uint8_t> Ring(RingKind kind) {
 }
 
 KovuxFileSpec KovuxWith(const char* config, std::string tag, std::vector<uint8_t> history) {
-    KovuxFileSpec spec;
-    spec.configTag = std::move(tag);
-    spec.slots[0] = Config(config);
-    spec.slots[1] = std::move(history);
-    spec.slots[2] = BuildEventPart(Events(Power));
-    spec.slots[3] = BuildEventPart(Events(Alarm));
-    spec.slots[4] = BuildEventPart(Events(Log));
-    spec.slots[5] = BuildAccumPart({1.5, 2.5});
+    KovuxFileSpec plan;
+    plan.configTag = std::move(tag);
+    plan.slots[0] = Config(config);
+    plan.slots[1] = std::move(history);
+    plan.slots[2] = BuildEventPart(Events(Power));
+    plan.slots[3] = BuildEventPart(Events(Alarm));
+    plan.slots[4] = BuildEventPart(Events(Log));
+    plan.slots[5] = BuildAccumPart({1.5, 2.5});
     ExtensionPartSpec labels;
     labels.labels = {{1'700'000'000, "start"}, {1'700'000'600, "end"}};
-    spec.slots[6] = BuildExtensionPart(labels);
-    return spec;
+    plan.slots[6] = BuildExtensionPart(labels);
+    return plan;
 }
 
 std::vector<SweepCase> Cases() {

@@ -26,15 +26,15 @@ LoadResult LoadParts(Recording& r, const TempDir& dir, const std::vector<NamedPa
 // Every slot gets an alarm entry that names its place: value 1 for recent entries and 2 for
 // ring slots, channel = k or j, and a minute that differs per slot.
 EventPartSpec MarkedAlarms(uint16_t total, uint8_t recentCount, uint16_t ringPosition) {
-    EventPartSpec spec;
-    spec.total = total;
-    spec.recentCount = recentCount;
-    spec.ringPosition = ringPosition;
+    EventPartSpec plan;
+    plan.total = total;
+    plan.recentCount = recentCount;
+    plan.ringPosition = ringPosition;
     for (int k = 1; k <= 16; ++k)
-        spec.recent[k] = AlarmEntryBytes({24, 3, 1, 10, uint8_t(k), 0}, 1, uint8_t(k), 1, 1);
+        plan.recent[k] = AlarmEntryBytes({24, 3, 1, 10, uint8_t(k), 0}, 1, uint8_t(k), 1, 1);
     for (int j = 0; j < 256; ++j)
-        spec.ring[j] = AlarmEntryBytes({24, 2, uint8_t(1 + j / 24), uint8_t(j % 24), 7, 0}, 2, uint8_t(j), 2, 0);
-    return spec;
+        plan.ring[j] = AlarmEntryBytes({24, 2, uint8_t(1 + j / 24), uint8_t(j % 24), 7, 0}, 2, uint8_t(j), 2, 0);
+    return plan;
 }
 
 struct Place {
@@ -149,15 +149,15 @@ class EventHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(EventHeader, CheckAndSize) {
     const HeaderCase& c = GetParam();
-    EventPartSpec spec;
-    spec.total = 1;
-    spec.ringPosition = 1;
-    spec.ring[0] = PowerEntryBytes({24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 1});  // valid for every kind
-    spec.check = c.check;
-    spec.size = c.size;
+    EventPartSpec plan;
+    plan.total = 1;
+    plan.ringPosition = 1;
+    plan.ring[0] = PowerEntryBytes({24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 1});  // valid for every kind
+    plan.check = c.check;
+    plan.size = c.size;
     TempDir dir;
     Recording r;
-    EXPECT_EQ(LoadParts(r, dir, {{c.partName, BuildEventPart(spec)}}), c.result);
+    EXPECT_EQ(LoadParts(r, dir, {{c.partName, BuildEventPart(plan)}}), c.result);
     int count = std::string(c.partName) == "AlarmList"     ? r.alarms.count
                 : std::string(c.partName) == "PowerRecord" ? r.powerRecords.count
                                                            : r.systemLog.count;
@@ -254,14 +254,14 @@ TEST(EventParts, KovuxPowerFailureIsIgnored) {
     log.total = 1;
     log.ringPosition = 1;
     log.ring[0] = LogEntryBytes({24, 1, 1, 0, 0, 0}, 4);
-    KovuxFileSpec spec;
-    spec.configTag = "QDMV24";
-    spec.slots[2] = BuildEventPart(power);
-    spec.slots[4] = BuildEventPart(log);
-    spec.slots[5] = test::BuildAccumPart({2.5});
+    KovuxFileSpec plan;
+    plan.configTag = "QDMV24";
+    plan.slots[2] = BuildEventPart(power);
+    plan.slots[4] = BuildEventPart(log);
+    plan.slots[5] = test::BuildAccumPart({2.5});
     TempDir dir;
     Recording r;
-    EXPECT_EQ(LoadRecording(r, dir.Write("k.QRB", BuildKovuxFile(spec))), LoadResult::Loaded);
+    EXPECT_EQ(LoadRecording(r, dir.Write("k.QRB", BuildKovuxFile(plan))), LoadResult::Loaded);
     EXPECT_TRUE(r.loaded);
     EXPECT_EQ(r.powerRecords.count, 1);
     EXPECT_EQ(r.systemLog.count, 1);  // the parts after it are still read

@@ -50,13 +50,13 @@ void Family(DeviceConfig& c, uint8_t deviceType) { c.deviceType = deviceType; }
 
 std::vector<uint8_t> RingPart(RingKind kind, uint16_t current, uint32_t blocks, std::vector<RingBlockSpec> written,
                               uint16_t ringSize = 0) {
-    test::RingHistorySpec spec;
-    spec.kind = kind;
-    spec.currentBlock = current;
-    spec.blocks = blocks;
-    spec.ringSize = ringSize;
-    spec.written = std::move(written);
-    return BuildRingPart(spec);
+    test::RingHistorySpec plan;
+    plan.kind = kind;
+    plan.currentBlock = current;
+    plan.blocks = blocks;
+    plan.ringSize = ringSize;
+    plan.written = std::move(written);
+    return BuildRingPart(plan);
 }
 
 uint32_t Block(RingKind kind, uint32_t b) { return test::RingBlockOffset(kind, b); }
@@ -155,15 +155,15 @@ const LayoutCase kLayoutCases[] = {
      {{Block(RingKind::Hdv0002, 2), kPartT0 + 10000, kPartT0 + 10090, 10, kNewest}}, 1},
     {"hdv1000WideRecords",
      [] {
-         test::RingHistorySpec spec;
-         spec.kind = RingKind::Hdv1000;
-         spec.currentBlock = 1;
-         spec.blocks = 3;
-         spec.channelCount = 6;
-         spec.channelsPerRecord = 6;
-         spec.written = {{0, kPartT0 + 200, kPartT0 + 215, 1, 0, 5}, {1, kPartT0 + 100, kPartT0 + 195, 0, 0, 5},
+         test::RingHistorySpec plan;
+         plan.kind = RingKind::Hdv1000;
+         plan.currentBlock = 1;
+         plan.blocks = 3;
+         plan.channelCount = 6;
+         plan.channelsPerRecord = 6;
+         plan.written = {{0, kPartT0 + 200, kPartT0 + 215, 1, 0, 5}, {1, kPartT0 + 100, kPartT0 + 195, 0, 0, 5},
                          {3, kPartT0, kPartT0 + 95, 0, 0, 5}};
-         return BuildRingPart(spec);
+         return BuildRingPart(plan);
      },
      [](DeviceConfig& c) { Family(c, 2); }, "HDV1000",
      {{Block(RingKind::Hdv1000, 0), kPartT0 + 200, kPartT0 + 215, 4, kNewest},
@@ -299,27 +299,27 @@ TEST_F(HistoryPart, Hdv2000EndNeverSetLeavesTheRangeToTheSegment) {
 }
 
 TEST_F(HistoryPart, Hdv1000CopiesTheChannelCountOnlyWhenTheConfigurationHasNone) {
-    test::RingHistorySpec spec{.kind = RingKind::Hdv1000, .blocks = 1, .channelCount = 6, .channelsPerRecord = 6};
+    test::RingHistorySpec plan{.kind = RingKind::Hdv1000, .blocks = 1, .channelCount = 6, .channelsPerRecord = 6};
     recording.config.channelCount = 0;
-    ASSERT_TRUE(Read(BuildRingPart(spec)));
+    ASSERT_TRUE(Read(BuildRingPart(plan)));
     EXPECT_EQ(recording.config.channelCount, 6);
     EXPECT_EQ(recording.history.RecordLength(), 12);
     EXPECT_EQ(recording.history.blockCount, 1u);
 
     Recording other;
     other.config.channelCount = 4;
-    const CQRBXDocPart* otherPart = OpenHistoryPart(other, dir, BuildRingPart(spec), "other.QRB");
+    const CQRBXDocPart* otherPart = OpenHistoryPart(other, dir, BuildRingPart(plan), "other.QRB");
     ASSERT_TRUE(otherPart && ReadHistory(other, *otherPart));
     EXPECT_EQ(other.config.channelCount, 4);
 }
 
 TEST_F(HistoryPart, Hdv1000WalksTheRingSizeLessBlockZero) {
     // Ring size 2 with a valid block 0: one ring block is visited, the one before the current.
-    test::RingHistorySpec spec{.kind = RingKind::Hdv1000, .currentBlock = 3, .ringSize = 2, .blocks = 3};
-    spec.written = {{0, kPartT0 + 300, kPartT0 + 330, 9, 0, 10},
+    test::RingHistorySpec plan{.kind = RingKind::Hdv1000, .currentBlock = 3, .ringSize = 2, .blocks = 3};
+    plan.written = {{0, kPartT0 + 300, kPartT0 + 330, 9, 0, 10},
                     {2, kPartT0 + 200, kPartT0 + 290, 0, 0, 10},
                     {1, kPartT0 + 100, kPartT0 + 190, 0, 0, 10}};
-    ASSERT_TRUE(Read(BuildRingPart(spec)));
+    ASSERT_TRUE(Read(BuildRingPart(plan)));
     const HistoryStore& store = recording.history;
     EXPECT_EQ(store.blockCount, 2u);  // the ring size is smaller than what the part holds
     ASSERT_EQ(store.SegmentCount(), 1);
@@ -335,9 +335,9 @@ TEST_F(HistoryPart, Hdv0001TakesTheIntervalOfTheFirstBlock) {
 }
 
 TEST_F(HistoryPart, HeaderRangeNarrowsToTheSegments) {
-    test::RingHistorySpec spec{.kind = RingKind::Hdv0002, .start = kPartT0 + 50, .end = kPartT0 + 70, .blocks = 1};
-    spec.written = {{1, kPartT0, kPartT0 + 90}};
-    ASSERT_TRUE(Read(BuildRingPart(spec)));
+    test::RingHistorySpec plan{.kind = RingKind::Hdv0002, .start = kPartT0 + 50, .end = kPartT0 + 70, .blocks = 1};
+    plan.written = {{1, kPartT0, kPartT0 + 90}};
+    ASSERT_TRUE(Read(BuildRingPart(plan)));
     const HistoryStore& store = recording.history;
     EXPECT_EQ(store.FirstTime(), Utc(kPartT0 + 50));
     EXPECT_EQ(store.LastTime(), Utc(kPartT0 + 70));
@@ -508,8 +508,8 @@ const RefusedCase kRefusedCases[] = {
      2, false},
     {"hdv1000NoValuesPerRecord",
      [] {
-         test::RingHistorySpec spec{.kind = RingKind::Hdv1000, .blocks = 1};
-         return Patched(BuildRingPart(spec), 37, 0, 1, 63, 64);
+         test::RingHistorySpec plan{.kind = RingKind::Hdv1000, .blocks = 1};
+         return Patched(BuildRingPart(plan), 37, 0, 1, 63, 64);
      },
      2, false},
     {"hdxv100HeaderCheck",
@@ -590,9 +590,9 @@ const HostileCase kHostileCases[] = {
      1},
     {"ringZeroSecondInterval",
      [] {
-         test::RingHistorySpec spec{.kind = RingKind::Hdv1000, .ringSize = 3, .blocks = 2};
-         spec.written = {{1, kPartT0, kPartT0 + 90, 0, 0, 0}, {2, kPartT0 + 100, kPartT0 + 190, 0, 0, 10}};
-         return BuildRingPart(spec);
+         test::RingHistorySpec plan{.kind = RingKind::Hdv1000, .ringSize = 3, .blocks = 2};
+         plan.written = {{1, kPartT0, kPartT0 + 90, 0, 0, 0}, {2, kPartT0 + 100, kPartT0 + 190, 0, 0, 10}};
+         return BuildRingPart(plan);
      },
      1},
     {"ringOfOneBlock", [] { return RingPart(RingKind::Hdv0001, 7, 1, {{1, kPartT0, kPartT0 + 90}}); }, 1},
@@ -606,9 +606,9 @@ const HostileCase kHostileCases[] = {
      1},
     {"hdv1000WideRecordsCappedByTheBlock",
      [] {
-         test::RingHistorySpec spec{.kind = RingKind::Hdv1000, .ringSize = 2, .blocks = 1, .channelsPerRecord = 255};
-         spec.written = {{1, kPartT0, kPartT0 + 90, 0, 0, 10}};
-         return BuildRingPart(spec);
+         test::RingHistorySpec plan{.kind = RingKind::Hdv1000, .ringSize = 2, .blocks = 1, .channelsPerRecord = 255};
+         plan.written = {{1, kPartT0, kPartT0 + 90, 0, 0, 10}};
+         return BuildRingPart(plan);
      },
      1},
     {"hdxv100BlockSizeLargerThanThePart",
@@ -655,11 +655,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileHistory, ::testing::ValuesIn(kHostileCase
 
 TEST(HistoryCapacity, SegmentsStopAtTheStoreCapacity) {
     // 16,001 exported blocks of one record each: only the newest 16,000 are kept.
-    test::ExportHistorySpec spec;
-    for (uint32_t i = 0; i <= uint32_t(kMaxSegments); ++i) spec.blocks.push_back({kPartT0 + 20 * i, 1});
+    test::ExportHistorySpec plan;
+    for (uint32_t i = 0; i <= uint32_t(kMaxSegments); ++i) plan.blocks.push_back({kPartT0 + 20 * i, 1});
     test::TempDir dir;
     Recording recording;
-    const CQRBXDocPart* part = OpenHistoryPart(recording, dir, BuildHdxv100Part(spec));
+    const CQRBXDocPart* part = OpenHistoryPart(recording, dir, BuildHdxv100Part(plan));
     ASSERT_TRUE(part && ReadHistory(recording, *part));
     EXPECT_EQ(recording.history.SegmentCount(), kMaxSegments);
     EXPECT_EQ(recording.history.segments.back().startTime, Utc(kPartT0 + 20));
@@ -681,10 +681,10 @@ struct DamageSeed {
 std::vector<DamageSeed> DamageSeeds() {
     using test::RingBlockOffset;
     auto ring = [](RingKind kind) {
-        test::RingHistorySpec spec{.kind = kind, .currentBlock = 1, .blocks = 3};
-        spec.written = {{0, kPartT0 + 300, kPartT0 + 390, 1}, {1, kPartT0 + 200, kPartT0 + 290},
+        test::RingHistorySpec plan{.kind = kind, .currentBlock = 1, .blocks = 3};
+        plan.written = {{0, kPartT0 + 300, kPartT0 + 390, 1}, {1, kPartT0 + 200, kPartT0 + 290},
                         {3, kPartT0 + 100, kPartT0 + 190}, {2, kPartT0, kPartT0 + 90}};
-        return BuildRingPart(spec);
+        return BuildRingPart(plan);
     };
     auto trailers = [](RingKind kind, size_t header) {
         std::vector<Protected> areas{{0, header}};

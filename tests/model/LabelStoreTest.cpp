@@ -21,24 +21,24 @@ using test::TempDir;
 // A KOVUX file with empty event parts, the given extension part as slot 6 (none: the loader adds
 // one) and a slot 7 of marked bytes right behind it, which no operation may touch.
 std::vector<uint8_t> KovuxWithLabels(std::optional<std::vector<uint8_t>> extension) {
-    KovuxFileSpec spec;
-    spec.configTag = "QDMV24";
-    spec.slots[2] = std::vector<uint8_t>(4376, 0);
-    spec.slots[4] = std::vector<uint8_t>(4376, 0);
-    spec.slots[5] = test::BuildAccumPart({1.0, 2.0});
+    KovuxFileSpec plan;
+    plan.configTag = "QDMV24";
+    plan.slots[2] = std::vector<uint8_t>(4376, 0);
+    plan.slots[4] = std::vector<uint8_t>(4376, 0);
+    plan.slots[5] = test::BuildAccumPart({1.0, 2.0});
     if (extension) {
-        spec.slots[6] = std::move(extension);
+        plan.slots[6] = std::move(extension);
         std::vector<uint8_t> marked(200);
         for (size_t i = 0; i < marked.size(); ++i) marked[i] = uint8_t(0xA0 + i % 7);
-        spec.slots[7] = marked;
+        plan.slots[7] = marked;
     }
-    return BuildKovuxFile(spec);
+    return BuildKovuxFile(plan);
 }
 
 ExtensionPartSpec ThreeLabels() {
-    ExtensionPartSpec spec;
-    spec.labels = {{1'700'000'000, "start"}, {1'700'000'600, "\xce\xc2\xb6\xc8"}, {1'700'001'200, "end"}};
-    return spec;
+    ExtensionPartSpec plan;
+    plan.labels = {{1'700'000'000, "start"}, {1'700'000'600, "\xce\xc2\xb6\xc8"}, {1'700'001'200, "end"}};
+    return plan;
 }
 
 std::vector<int64_t> Times(const LabelStore& store) {
@@ -79,9 +79,9 @@ protected:
 };
 
 TEST_F(Labels, ReadFromThePart) {
-    ExtensionPartSpec spec = ThreeLabels();
-    spec.labels[2].text = std::string(30, 'x');  // cut to 27 bytes when read
-    Make(BuildExtensionPart(spec));
+    ExtensionPartSpec plan = ThreeLabels();
+    plan.labels[2].text = std::string(30, 'x');  // cut to 27 bytes when read
+    Make(BuildExtensionPart(plan));
     Recording r;
     Load(r);
     EXPECT_EQ(r.labels.count, 3);
@@ -91,10 +91,10 @@ TEST_F(Labels, ReadFromThePart) {
 }
 
 TEST_F(Labels, HeaderCountBeyond32IsCapped) {
-    ExtensionPartSpec spec;
-    for (int i = 0; i < 32; ++i) spec.labels.push_back({1000 + i, "L" + std::to_string(i)});
-    spec.count = 40;
-    Make(BuildExtensionPart(spec));
+    ExtensionPartSpec plan;
+    for (int i = 0; i < 32; ++i) plan.labels.push_back({1000 + i, "L" + std::to_string(i)});
+    plan.count = 40;
+    Make(BuildExtensionPart(plan));
     Recording r;
     Load(r);
     EXPECT_EQ(r.labels.count, 32);
@@ -115,10 +115,10 @@ class LabelHeaderReset : public Labels, public ::testing::WithParamInterface<Res
 
 TEST_P(LabelHeaderReset, DamagedHeaderStartsAnEmptyList) {
     const ResetCase& c = GetParam();
-    ExtensionPartSpec spec = ThreeLabels();
-    spec.damagedCheck = c.damagedCheck;
-    spec.recordSize = c.recordSize;
-    std::vector<uint8_t> part = BuildExtensionPart(spec);
+    ExtensionPartSpec plan = ThreeLabels();
+    plan.damagedCheck = c.damagedCheck;
+    plan.recordSize = c.recordSize;
+    std::vector<uint8_t> part = BuildExtensionPart(plan);
     Make(part);
     std::vector<uint8_t> before = ReadFileBytes(path);
     {

@@ -282,11 +282,11 @@ TEST_F(SegmentExport, PartlyWrittenFileIsRemoved) {
 TEST(SegmentExportRefusal, IntervalsThatAreNotWholeSeconds) {
     for (uint32_t milliseconds : {500u, 2250u, 1000u}) {
         TempDir dir;
-        test::LinearHistorySpec spec;
-        spec.interval = milliseconds;
-        spec.count = 20;
+        test::LinearHistorySpec plan;
+        plan.interval = milliseconds;
+        plan.count = 20;
         Recording source;
-        ASSERT_EQ(LoadRecording(source, WriteSource(dir, test::BuildHdv2000Part(spec))), LoadResult::Loaded);
+        ASSERT_EQ(LoadRecording(source, WriteSource(dir, test::BuildHdv2000Part(plan))), LoadResult::Loaded);
         std::string out = dir.File("out.QRB");
         SegmentWriteResult result = WriteSegment(source, out, INT64_MIN, INT64_MAX);
         struct stat info{};
@@ -306,14 +306,14 @@ TEST(SegmentExportRefusal, IntervalsThatAreNotWholeSeconds) {
 // F0 columns.
 TEST(SegmentExportLayouts, PagedF0RecordsAreExportedWhole) {
     TempDir dir;
-    test::LinearHistorySpec spec;
-    spec.interval = 1000;
-    spec.count = 50;  // more than one 512-byte page of 24-byte records
-    spec.recordLength = 24;
-    spec.channels = 8;
-    spec.f0Mask = 0b1011;
+    test::LinearHistorySpec plan;
+    plan.interval = 1000;
+    plan.count = 50;  // more than one 512-byte page of 24-byte records
+    plan.recordLength = 24;
+    plan.channels = 8;
+    plan.f0Mask = 0b1011;
     Recording source;
-    ASSERT_EQ(LoadRecording(source, WriteSource(dir, test::BuildHdv2001Part(spec))), LoadResult::Loaded);
+    ASSERT_EQ(LoadRecording(source, WriteSource(dir, test::BuildHdv2001Part(plan))), LoadResult::Loaded);
     ASSERT_EQ(source.history.pageMode, 1u);
     ASSERT_EQ(source.history.extraColumnCount, 2u);
     ASSERT_TRUE(WriteSegment(source, dir.File("out.QRB"), INT64_MIN, INT64_MAX).ok);
@@ -330,11 +330,11 @@ TEST(SegmentExportLayouts, PagedF0RecordsAreExportedWhole) {
 // A "QCMV30" recording reads back with device type 2 and the same decoded values.
 TEST(SegmentExportLayouts, QcmvRecordingKeepsItsDecoding) {
     TempDir dir;
-    test::LinearHistorySpec spec;
-    spec.interval = 10;
-    spec.count = 30;
+    test::LinearHistorySpec plan;
+    plan.interval = 10;
+    plan.count = 30;
     Recording source;
-    ASSERT_EQ(LoadRecording(source, WriteSource(dir, test::BuildHdv0000Part(spec))), LoadResult::Loaded);
+    ASSERT_EQ(LoadRecording(source, WriteSource(dir, test::BuildHdv0000Part(plan))), LoadResult::Loaded);
     ASSERT_EQ(source.config.deviceType, 2);
     ASSERT_TRUE(WriteSegment(source, dir.File("out.QRB"), INT64_MIN, INT64_MAX).ok);
     Recording copy;
