@@ -32,14 +32,6 @@ T Get(const uint8_t* in, size_t offset) {
     std::memcpy(&value, in + offset, sizeof value);
     return value;
 }
-template <size_t N>
-void PutText(uint8_t* out, size_t offset, const char16_t (&field)[N]) {
-    std::memcpy(out + offset, field, sizeof field);
-}
-template <size_t N>
-void GetText(const uint8_t* in, size_t offset, char16_t (&field)[N]) {
-    std::memcpy(field, in + offset, sizeof field);
-}
 
 void PutText16(uint8_t* out, size_t offset, size_t units, std::u16string_view text) {
     for (size_t i = 0; i < units; ++i) Put<char16_t>(out, offset + 2 * i, i < text.size() && i + 1 < units ? text[i] : 0);
@@ -57,81 +49,71 @@ QString ExecutableDirectory() {
 
 }  // namespace
 
-void EncodeCurveSettings(const CurveDisplaySettings& s, uint8_t* out) {
-    Put(out, 0, s.scale1Mode);
-    Put(out, 4, s.gridLineStyle);
-    Put(out, 8, s.scale1Low);
-    Put(out, 12, s.scale2Low);
-    Put(out, 16, s.scale1High);
-    Put(out, 20, s.scale2High);
-    Put(out, 24, s.timeGridCount);
-    Put(out, 28, s.valueGridCount);
-    Put(out, 32, s.showGrid);
-    Put(out, 33, s.lineWidth);
-    Put(out, 37, s.scale1Vacuum);
-    Put(out, 41, s.scale2Vacuum);
-    Put(out, 45, s.reserved1);
-    Put(out, 49, s.scale2Enabled);
-    PutText(out, 53, s.scale1Unit);
-    PutText(out, 181, s.scale2Unit);
-    Put(out, 309, s.gridColour);
-    Put(out, 313, s.backgroundColour);
-    for (int i = 0; i < 32; ++i) Put(out, 317 + 4 * size_t(i), s.channelColour[i]);
-    for (int i = 0; i < 32; ++i) Put(out, 445 + 4 * size_t(i), s.channelScale[i]);
+namespace {
+
+// Moves a record's fields to or from their stored bytes. Each record has one field list, which
+// serves both directions, so saving and loading cannot disagree about an offset.
+struct StoredWriter {
+    uint8_t* out;
+    template <typename T>
+    void operator()(size_t offset, const T& field) const { std::memcpy(out + offset, &field, sizeof field); }
+};
+struct StoredReader {
+    const uint8_t* in;
+    template <typename T>
+    void operator()(size_t offset, T& field) const { std::memcpy(&field, in + offset, sizeof field); }
+};
+
+// Arrays (texts, the per-channel colours and scales) are stored whole, little-endian.
+template <typename Io, typename Record>
+void CurveFields(const Io& io, Record& s) {
+    io(0, s.scale1Mode);
+    io(4, s.gridLineStyle);
+    io(8, s.scale1Low);
+    io(12, s.scale2Low);
+    io(16, s.scale1High);
+    io(20, s.scale2High);
+    io(24, s.timeGridCount);
+    io(28, s.valueGridCount);
+    io(32, s.showGrid);
+    io(33, s.lineWidth);
+    io(37, s.scale1Vacuum);
+    io(41, s.scale2Vacuum);
+    io(45, s.reserved1);
+    io(49, s.scale2Enabled);
+    io(53, s.scale1Unit);
+    io(181, s.scale2Unit);
+    io(309, s.gridColour);
+    io(313, s.backgroundColour);
+    io(317, s.channelColour);
+    io(445, s.channelScale);
 }
 
-void DecodeCurveSettings(const uint8_t* in, CurveDisplaySettings& s) {
-    s.scale1Mode = Get<int32_t>(in, 0);
-    s.gridLineStyle = Get<int32_t>(in, 4);
-    s.scale1Low = Get<float>(in, 8);
-    s.scale2Low = Get<float>(in, 12);
-    s.scale1High = Get<float>(in, 16);
-    s.scale2High = Get<float>(in, 20);
-    s.timeGridCount = Get<int32_t>(in, 24);
-    s.valueGridCount = Get<int32_t>(in, 28);
-    s.showGrid = Get<uint8_t>(in, 32);
-    s.lineWidth = Get<int32_t>(in, 33);
-    s.scale1Vacuum = Get<int32_t>(in, 37);
-    s.scale2Vacuum = Get<int32_t>(in, 41);
-    s.reserved1 = Get<int32_t>(in, 45);
-    s.scale2Enabled = Get<int32_t>(in, 49);
-    GetText(in, 53, s.scale1Unit);
-    GetText(in, 181, s.scale2Unit);
-    s.gridColour = Get<uint32_t>(in, 309);
-    s.backgroundColour = Get<uint32_t>(in, 313);
-    for (int i = 0; i < 32; ++i) s.channelColour[i] = Get<uint32_t>(in, 317 + 4 * size_t(i));
-    for (int i = 0; i < 32; ++i) s.channelScale[i] = Get<int32_t>(in, 445 + 4 * size_t(i));
+template <typename Io, typename Record>
+void PrintFields(const Io& io, Record& s) {
+    io(0, s.colourMode);
+    io(4, s.printChannelNumbers);
+    io(8, s.printChannelColourAndTag);
+    io(12, s.hideTime);
+    io(16, s.title);
+    io(144, s.footer);
 }
 
-void EncodePrintSettings(const PrintSettings& s, uint8_t* out) {
-    Put(out, 0, s.colourMode);
-    Put(out, 4, s.printChannelNumbers);
-    Put(out, 8, s.printChannelColourAndTag);
-    Put(out, 12, s.hideTime);
-    PutText(out, 16, s.title);
-    for (int i = 0; i < 8; ++i) PutText(out, 144 + 64 * size_t(i), s.footer[i]);
+template <typename Io, typename Record>
+void MiscFields(const Io& io, Record& s) {
+    io(0, s.language);
+    io(4, s.reserved);
+    io(8, s.lastFilePath);
 }
 
-void DecodePrintSettings(const uint8_t* in, PrintSettings& s) {
-    s.colourMode = Get<int32_t>(in, 0);
-    s.printChannelNumbers = Get<int32_t>(in, 4);
-    s.printChannelColourAndTag = Get<int32_t>(in, 8);
-    s.hideTime = Get<int32_t>(in, 12);
-    GetText(in, 16, s.title);
-    for (int i = 0; i < 8; ++i) GetText(in, 144 + 64 * size_t(i), s.footer[i]);
-}
+}  // namespace
 
-void EncodeMiscSettings(const MiscSettings& s, uint8_t* out) {
-    Put(out, 0, s.language);
-    Put(out, 4, s.reserved);
-    PutText(out, 8, s.lastFilePath);
-}
-
-void DecodeMiscSettings(const uint8_t* in, MiscSettings& s) {
-    s.language = Get<int32_t>(in, 0);
-    s.reserved = Get<int32_t>(in, 4);
-    GetText(in, 8, s.lastFilePath);
-}
+void EncodeCurveSettings(const CurveDisplaySettings& s, uint8_t* out) { CurveFields(StoredWriter{out}, s); }
+void DecodeCurveSettings(const uint8_t* in, CurveDisplaySettings& s) { CurveFields(StoredReader{in}, s); }
+void EncodePrintSettings(const PrintSettings& s, uint8_t* out) { PrintFields(StoredWriter{out}, s); }
+void DecodePrintSettings(const uint8_t* in, PrintSettings& s) { PrintFields(StoredReader{in}, s); }
+void EncodeMiscSettings(const MiscSettings& s, uint8_t* out) { MiscFields(StoredWriter{out}, s); }
+void DecodeMiscSettings(const uint8_t* in, MiscSettings& s) { MiscFields(StoredReader{in}, s); }
 
 uint32_t MonitorCommSettings::IpAddress() const { return Get<uint32_t>(bytes, 28); }
 
