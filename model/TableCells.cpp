@@ -11,37 +11,30 @@ int UsedChannels(const Recording& recording) { return std::min<int>(recording.co
 
 bool HasF0Column(const Recording& recording, int channel) { return recording.history.ExtraColumn(channel) >= 0; }
 
-}  // namespace
-
-std::vector<TableColumn> TableColumns(const Recording& recording) {
-    std::vector<TableColumn> columns;
-    bool anyF0 = false;
-    for (int i = 0; i < UsedChannels(recording); ++i) {
-        columns.push_back({ColumnKind::Value, i});
-        if (HasF0Column(recording, i)) {
-            columns.push_back({ColumnKind::F0, i});
-            anyF0 = true;
-        }
-    }
-    if (anyF0) columns.push_back({ColumnKind::TotalF0, -1});
-    return columns;
-}
-
-std::vector<TableColumn> ExportColumns(const Recording& recording) {
+// Each channel's value column, followed by its F0 column when it has one, and the total F0
+// column at the end when any channel has one. The export leaves hidden channels out and writes
+// the total only when the last channel is shown.
+std::vector<TableColumn> Columns(const Recording& recording, bool shownOnly) {
     std::vector<TableColumn> columns;
     bool anyF0 = false;
     int used = UsedChannels(recording);
     for (int i = 0; i < used; ++i) {
-        if (!recording.channels[i].shown) continue;
+        if (shownOnly && !recording.channels[i].shown) continue;
         columns.push_back({ColumnKind::Value, i});
         if (HasF0Column(recording, i)) {
             columns.push_back({ColumnKind::F0, i});
             anyF0 = true;
         }
     }
-    if (anyF0 && recording.channels[used - 1].shown) columns.push_back({ColumnKind::TotalF0, -1});
+    if (anyF0 && (!shownOnly || recording.channels[used - 1].shown)) columns.push_back({ColumnKind::TotalF0, -1});
     return columns;
 }
+
+}  // namespace
+
+std::vector<TableColumn> TableColumns(const Recording& recording) { return Columns(recording, false); }
+
+std::vector<TableColumn> ExportColumns(const Recording& recording) { return Columns(recording, true); }
 
 std::string ColumnHeaderText(const Recording& recording, const TableColumn& column) {
     switch (column.kind) {
