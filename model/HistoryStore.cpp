@@ -195,19 +195,10 @@ size_t MemberIndex(const std::vector<HistorySegment>& segments, const HistoryRun
     return std::min(lo, run.members.size() - 1);
 }
 
-size_t HistoryStore::MemberIndexByTime(const HistoryRun& run, int64_t t) const {
-    return MemberIndex(segments, run, t, [](const HistorySegment& s) { return s.startTime; },
-                       [](const HistorySegment& s) { return s.endTime; });
-}
-
-const HistorySegment* HistoryStore::SegmentByTime(const HistoryRun& run, int64_t t) const {
-    if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return nullptr;
-    return &segments[size_t(run.members[MemberIndexByTime(run, t)])];
-}
-
 bool HistoryStore::NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const {
     if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return false;
-    size_t i = MemberIndexByTime(run, t);
+    size_t i = MemberIndex(segments, run, t, [](const HistorySegment& m) { return m.startTime; },
+                           [](const HistorySegment& m) { return m.endTime; });
     s = &segments[size_t(run.members[i])];
     k = StepsBetween(s->startTime, t, s->interval);
     // Past the half-way point after a member's last record, the nearest record is the first of

@@ -109,8 +109,6 @@ public:
     int SegmentCount() const { return int(segments.size()); }
 
 private:
-    size_t MemberIndexByTime(const HistoryRun& run, int64_t t) const;
-    const HistorySegment* SegmentByTime(const HistoryRun& run, int64_t t) const;
     // The record nearest to t in the run: its segment and its index k within it.
     bool NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const;
     const HistorySegment* SegmentBySample(const HistoryRun& run, SampleNumber& n) const;
