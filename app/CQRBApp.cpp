@@ -7,6 +7,7 @@
 
 #include "AppIcon.h"
 #include "CMainFrame.h"
+#include "Fonts.h"
 #include "Language.h"
 #include "LanguageModule.h"
 #include "MessageBox.h"
@@ -20,11 +21,14 @@ CQRBApp::CQRBApp(int& argc, char** argv) : QApplication(argc, argv), instance_(s
     setWindowIcon(AppIcon());
     // Settings live beside the executable, known only now that the application exists.
     settings.filePath = SettingsFilePath();
+    SetRunSettings(&settings);
+    InstallFontSubstitutions();
 }
 
 CQRBApp::~CQRBApp() {
     delete mainFrame;
     mainFrame = nullptr;
+    SetRunSettings(nullptr);
 }
 
 QString CQRBApp::CommandLineFile(const QStringList& arguments) {
@@ -101,13 +105,5 @@ void CQRBApp::RestartForLanguage(bool report) {
 }
 
 CQRBApp* TheApp() { return qobject_cast<CQRBApp*>(QCoreApplication::instance()); }
-
-AppSettings& Settings() {
-    if (CQRBApp* app = TheApp()) return app->settings;
-    static AppSettings own;
-    return own;
-}
-
-int LanguageIndex() { return Settings().misc.language; }
 
 }  // namespace qrb

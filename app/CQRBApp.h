@@ -40,9 +40,5 @@ private:
 
 // The application object, or null when the running QApplication is not one.
 CQRBApp* TheApp();
-// The run's settings (those of the application object; a process without one has its own set).
-AppSettings& Settings();
-// The run's language index.
-int LanguageIndex();
 
 }  // namespace qrb

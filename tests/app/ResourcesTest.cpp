@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include "CMainFrame.h"
 #include "CStatusBar.h"
 #include "DialogTemplates.h"
+#include "Fonts.h"
 #include "LanguageTables.h"
 #include "MenuTemplate.h"
 #include "ResourceIds.h"
@@ -158,6 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"missingArgument", "%d and %s.", {QVariant(1)}, "1 and ."},
                       FormatCase{"numberForText", "%s", {QVariant(15)}, "15"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qrb
+
+namespace qrb {
+namespace {
+
+struct FaceCase {
+    const char* requested;
+    const char* installed;
+};
+
+// The Windows faces the windows ask for are drawn in installed faces of the same kind.
+TEST(FontSubstitution, MapsWindowsFacesToInstalledFacesOfTheSameKind) {
+    InstallFontSubstitutions();
+    const FaceCase cases[] = {
+        {"Arial", "Liberation Sans"},      // control row: a face the system has a twin of
+        {"simsun", "WenQuanYi Zen Hei"},   {"宋体", "WenQuanYi Zen Hei"},
+        {"Microsoft Yahei", "WenQuanYi Zen Hei"}, {"Times New Roman", "Liberation Serif"},
+    };
+    for (const FaceCase& c : cases) {
+        QFont font(QString::fromUtf8(c.requested));
+        font.setPixelSize(12);
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromUtf8(c.installed)) << c.requested;
+    }
+}
 
 }  // namespace
 }  // namespace qrb

@@ -111,4 +111,12 @@ public:
     void SetLastFilePath(const QString& path);
 };
 
+// The run's settings: those the application object registered, or else a set of this process's
+// own (a test, qrbtool). Every window reads its records here.
+AppSettings& Settings();
+void SetRunSettings(AppSettings* settings);  // null goes back to the process's own set
+// The run's interface language index (0 Simplified Chinese, 1 English, 2 Traditional Chinese,
+// 3 Russian).
+int LanguageIndex();
+
 }  // namespace qrb

@@ -261,4 +261,18 @@ void AppSettings::SetLastFilePath(const QString& path) {
     SaveMiscSettings();
 }
 
+namespace {
+AppSettings* runSettings = nullptr;
+}  // namespace
+
+AppSettings& Settings() {
+    if (runSettings) return *runSettings;
+    static AppSettings own;
+    return own;
+}
+
+void SetRunSettings(AppSettings* settings) { runSettings = settings; }
+
+int LanguageIndex() { return Settings().misc.language; }
+
 }  // namespace qrb

@@ -1,0 +1,32 @@
+#pragma once
+// A page of a recording window's tab control. The window hands each page its Recording once,
+// right after creating it; the page and its controls only read it, and the window keeps the
+// Recording alive until every page is gone. What changes a recording (time labels, the
+// channels' shown flags) goes through the recording window.
+#include <QWidget>
+
+namespace qrb {
+
+class Recording;
+
+class CRecordingPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CRecordingPage(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    virtual void SetRecording(const Recording* recording) { recording_ = recording; }
+    const Recording* GetRecording() const { return recording_; }
+
+    // The curve display settings changed (display settings dialog, hand-over reload): repaint.
+    virtual void CurveSettingsChanged() { update(); }
+
+protected:
+    const Recording* recording_ = nullptr;
+};
+
+// The two pages of a recording window, in tab order: the curve page (dialog 132) and the data
+// page (dialog 133). The libraries of the views define them; the recording window only asks.
+CRecordingPage* CreateCurvePage(QWidget* parent);
+CRecordingPage* CreateDataPage(QWidget* parent);
+
+}  // namespace qrb
