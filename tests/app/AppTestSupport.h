@@ -1,31 +1,12 @@
 #pragma once
-// Helpers of the application tests: a settings file of the test's own, captured message boxes,
-// and history files built in code.
-#include <QString>
-#include <ostream>
-#include <QStringList>
-#include <string>
+// Helpers of the application tests: history files built in code, beside the settings folder and
+// the captured message boxes every window test has.
+#include <cstdint>
 #include <vector>
 
-#include "MessageBox.h"
+#include "ViewTestSupport.h"
 
 namespace qrb::test {
-
-// A folder of the test run, for settings files.
-QString& SettingsFolder();
-
-// Collects every message box shown while it lives, instead of showing it.
-class CapturedMessages {
-public:
-    CapturedMessages() {
-        previous_ = SetMessageHook([this](const MessageRecord& m) { texts.append(m.text); });
-    }
-    ~CapturedMessages() { SetMessageHook(std::move(previous_)); }
-    QStringList texts;
-
-private:
-    MessageHook previous_;
-};
 
 // A Quinmor-kind history file with no parts: it loads completely (result 9) with an empty
 // configuration and history.
@@ -38,6 +19,3 @@ std::vector<uint8_t> BadConfigurationFile();
 std::vector<uint8_t> BadHistoryFile();
 
 }  // namespace qrb::test
-
-// Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
