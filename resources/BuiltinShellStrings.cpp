@@ -1,13 +1,13 @@
 // Built-in (Simplified Chinese) texts of the application shell: main window, status bar,
-// recording window and message captions. BuiltinString looks here after its own table.
+// recording window and message captions.
 #include <unordered_map>
 
 #include "BuiltinStrings.h"
 
 namespace qrb {
 
-const std::unordered_map<int, const char*>& BuiltinShellStringTable() {
-    static const std::unordered_map<int, const char*> table = {
+const BuiltinStringTable& BuiltinShellStringTable() {
+    static const BuiltinStringTable table = {
         {128, "上位机数据管理软件"},
         {57344, "QRB"},
         {59394, "设备名称："},

@@ -5,10 +5,8 @@
 
 namespace qrb {
 
-namespace {
-
-const std::unordered_map<int, const char*>& Table() {
-    static const std::unordered_map<int, const char*> table = {
+const BuiltinStringTable& BuiltinModelStringTable() {
+    static const BuiltinStringTable table = {
         {101, "序号"},
         {104, "时间"},
         // Alarm kinds and states.
@@ -46,19 +44,30 @@ const std::unordered_map<int, const char*>& Table() {
     return table;
 }
 
+namespace {
+
+const std::vector<const BuiltinStringTable*>& Tables() {
+    static const std::vector<const BuiltinStringTable*> tables = {
+        &BuiltinModelStringTable(), &BuiltinShellStringTable(),  &BuiltinCurveStringTable(),
+        &BuiltinTableStringTable(), &BuiltinDialogStringTable(), &BuiltinExportStringTable(),
+    };
+    return tables;
+}
+
 }  // namespace
 
 std::string BuiltinString(int id) {
-    auto found = Table().find(id);
-    if (found != Table().end()) return std::string(found->second);
-    auto shell = BuiltinShellStringTable().find(id);
-    return shell == BuiltinShellStringTable().end() ? std::string() : std::string(shell->second);
+    for (const BuiltinStringTable* table : Tables()) {
+        auto found = table->find(id);
+        if (found != table->end()) return std::string(found->second);
+    }
+    return std::string();
 }
 
 std::vector<int> BuiltinStringIds() {
     std::vector<int> ids;
-    for (const auto& entry : Table()) ids.push_back(entry.first);
-    for (const auto& entry : BuiltinShellStringTable()) ids.push_back(entry.first);
+    for (const BuiltinStringTable* table : Tables())
+        for (const auto& entry : *table) ids.push_back(entry.first);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;

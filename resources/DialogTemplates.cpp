@@ -1,24 +1,17 @@
 #include "DialogTemplates.h"
 
-#include "ResourceIds.h"
-
 namespace qrb {
 
 const std::vector<DialogTemplate>& DialogTemplates() {
-    static const std::vector<DialogTemplate> templates = {
-        {resource::AboutDialog,
-         270,
-         55,
-         "关于 QRB",
-         "SimSun",
-         9,
-         {
-             {ControlTemplate::Icon, control::AboutIcon, 11, 8, 21, 20, ""},
-             {ControlTemplate::Static, control::AboutProductTitle, 40, 14, 160, 8, "QRB"},
-             {ControlTemplate::DefaultButton, control::Ok, 213, 7, 50, 14, "确定"},
-             {ControlTemplate::Button, control::AboutHiddenButton, 213, 26, 50, 14, "", true},
-         }},
-    };
+    static const std::vector<DialogTemplate> templates = [] {
+        std::vector<DialogTemplate> all;
+        for (auto area : {ShellDialogTemplates, CurveDialogTemplates, TableDialogTemplates, DialogsDialogTemplates,
+                          ExportDialogTemplates}) {
+            std::vector<DialogTemplate> some = area();
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        return all;
+    }();
     return templates;
 }
 

@@ -7,7 +7,18 @@
 namespace qrb {
 
 struct ControlTemplate {
-    enum Kind { Static, Icon, Button, DefaultButton, Edit, CheckBox, GroupBox };
+    // Custom: an empty placeholder the owner fills (a curve, a table, a colour button); its
+    // rectangle is the one the template gives.
+    enum Kind {
+        Static, Icon, Button, DefaultButton, Edit, CheckBox, GroupBox,
+        RadioButton,        // the first of a group starts a new group
+        ComboBox,           // drop-down list
+        EditableComboBox,   // drop-down with an edit field
+        DateTimePicker,     // the owner sets its display format
+        ListView,           // report list
+        ProgressBar,
+        Custom,
+    };
     Kind kind = Static;
     int id = 0;
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
@@ -28,5 +39,12 @@ struct DialogTemplate {
 const DialogTemplate* FindDialogTemplate(int id);
 // Every template, for the check that each language file has every dialog text.
 const std::vector<DialogTemplate>& DialogTemplates();
+
+// The templates of each area of the program (*DialogTemplates.cpp); DialogTemplates() joins them.
+std::vector<DialogTemplate> ShellDialogTemplates();    // About
+std::vector<DialogTemplate> CurveDialogTemplates();    // curve page, label dialogs
+std::vector<DialogTemplate> TableDialogTemplates();    // data page
+std::vector<DialogTemplate> DialogsDialogTemplates();  // display settings, hide curves, event lists, statistics
+std::vector<DialogTemplate> ExportDialogTemplates();   // Excel export, print settings, print preview bar
 
 }  // namespace qrb

@@ -1,12 +1,19 @@
 #include "TemplateDialog.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 
 #include "AppIcon.h"
 #include "ResourceIds.h"
@@ -47,32 +54,27 @@ QRect DialogUnitsToPixels(int x, int y, int width, int height, DialogBaseUnits u
     return QRect(MulDiv(x, units.x, 4), MulDiv(y, units.y, 8), MulDiv(width, units.x, 4), MulDiv(height, units.y, 8));
 }
 
-CTemplateDialog::CTemplateDialog(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (const DialogTemplate* t = FindDialogTemplate(templateId)) Build(*t);
-}
-
-void CTemplateDialog::Build(const DialogTemplate& t) {
-    QFont font = DialogFont(t);
-    setFont(font);
-    DialogBaseUnits units = BaseUnitsOf(font);
-    setWindowTitle(DialogText(t.id, "caption", t.caption));
-    QRect size = DialogUnitsToPixels(0, 0, t.width, t.height, units);
-    setFixedSize(size.size());
-
+void TemplateControls::Build(QWidget* host, int templateId) {
+    template_ = FindDialogTemplate(templateId);
+    if (!template_) return;
+    const DialogTemplate& t = *template_;
+    font_ = DialogFont(t);
+    host->setFont(font_);
+    units_ = BaseUnitsOf(font_);
+    QButtonGroup* radioGroup = nullptr;
     for (const ControlTemplate& c : t.controls) {
         QString text = DialogText(t.id, std::to_string(c.id), c.text);
         QWidget* widget = nullptr;
         switch (c.kind) {
         case ControlTemplate::Static: {
-            auto* label = new QLabel(text, this);
+            auto* label = new QLabel(text, host);
             label->setTextFormat(Qt::PlainText);
             widget = label;
             break;
         }
         case ControlTemplate::Icon: {
-            auto* label = new QLabel(this);
-            QRect r = DialogUnitsToPixels(c.x, c.y, c.width, c.height, units);
+            auto* label = new QLabel(host);
+            QRect r = DialogUnitsToPixels(c.x, c.y, c.width, c.height, units_);
             int side = std::min(std::max(r.width(), r.height()), 32);
             label->setPixmap(AppIcon().pixmap(side, side));
             widget = label;
@@ -80,50 +82,110 @@ void CTemplateDialog::Build(const DialogTemplate& t) {
         }
         case ControlTemplate::Button:
         case ControlTemplate::DefaultButton: {
-            auto* button = new QPushButton(text, this);
+            auto* button = new QPushButton(text, host);
             button->setDefault(c.kind == ControlTemplate::DefaultButton);
             button->setAutoDefault(false);
-            if (c.id == control::Ok) connect(button, &QPushButton::clicked, this, &QDialog::accept);
-            if (c.id == control::Cancel) connect(button, &QPushButton::clicked, this, &QDialog::reject);
+            if (auto* dialog = qobject_cast<QDialog*>(host)) {
+                if (c.id == control::Ok) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+                if (c.id == control::Cancel) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+            }
             widget = button;
             break;
         }
         case ControlTemplate::Edit:
-            widget = new QLineEdit(text, this);
+            widget = new QLineEdit(text, host);
             break;
         case ControlTemplate::CheckBox:
-            widget = new QCheckBox(text, this);
+            widget = new QCheckBox(text, host);
             break;
         case ControlTemplate::GroupBox:
-            widget = new QGroupBox(text, this);
+            widget = new QGroupBox(text, host);
+            break;
+        case ControlTemplate::RadioButton: {
+            auto* radio = new QRadioButton(text, host);
+            // Radio buttons that follow each other in the template form one group.
+            if (!radioGroup) radioGroup = new QButtonGroup(host);
+            radioGroup->addButton(radio, c.id);
+            widget = radio;
             break;
         }
-        widget->setGeometry(DialogUnitsToPixels(c.x, c.y, c.width, c.height, units));
+        case ControlTemplate::ComboBox:
+        case ControlTemplate::EditableComboBox: {
+            auto* combo = new QComboBox(host);
+            combo->setEditable(c.kind == ControlTemplate::EditableComboBox);
+            widget = combo;
+            break;
+        }
+        case ControlTemplate::DateTimePicker:
+            widget = new QDateTimeEdit(host);
+            break;
+        case ControlTemplate::ListView: {
+            auto* list = new QTreeWidget(host);
+            list->setRootIsDecorated(false);
+            list->setUniformRowHeights(true);
+            list->setAllColumnsShowFocus(true);
+            list->header()->setStretchLastSection(false);
+            widget = list;
+            break;
+        }
+        case ControlTemplate::ProgressBar:
+            widget = new QProgressBar(host);
+            break;
+        case ControlTemplate::Custom:
+            widget = new QWidget(host);
+            break;
+        }
+        if (c.kind != ControlTemplate::RadioButton) radioGroup = nullptr;
+        widget->setObjectName(QStringLiteral("control%1").arg(c.id));
+        widget->setGeometry(DialogUnitsToPixels(c.x, c.y, c.width, c.height, units_));
         widget->setVisible(!c.hidden);
         controls_[c.id] = widget;
     }
 }
 
-QWidget* CTemplateDialog::Control(int id) const {
+QSize TemplateControls::Size() const {
+    if (!template_) return QSize();
+    return DialogUnitsToPixels(0, 0, template_->width, template_->height, units_).size();
+}
+
+QRect TemplateControls::Rect(int id) const {
+    if (!template_) return QRect();
+    for (const ControlTemplate& c : template_->controls)
+        if (c.id == id) return DialogUnitsToPixels(c.x, c.y, c.width, c.height, units_);
+    return QRect();
+}
+
+QWidget* TemplateControls::Control(int id) const {
     auto found = controls_.find(id);
     return found == controls_.end() ? nullptr : found->second;
 }
 
-void CTemplateDialog::SetControlText(int id, const QString& text) {
+void TemplateControls::SetText(int id, const QString& text) {
     QWidget* w = Control(id);
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) combo->setEditText(text);
 }
 
-QString CTemplateDialog::ControlText(int id) const {
+QString TemplateControls::Text(int id) const {
     QWidget* w = Control(id);
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
     if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
     return QString();
+}
+
+CTemplateDialog::CTemplateDialog(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    controls_.Build(this, templateId);
+    if (const DialogTemplate* t = controls_.Template()) {
+        setWindowTitle(DialogText(t->id, "caption", t->caption));
+        setFixedSize(controls_.Size());
+    }
 }
 
 }  // namespace qrb

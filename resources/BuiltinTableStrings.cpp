@@ -1,0 +1,12 @@
+// Built-in (Simplified Chinese) texts of the data page and the data table.
+#include "BuiltinStrings.h"
+
+namespace qrb {
+
+const BuiltinStringTable& BuiltinTableStringTable() {
+    static const BuiltinStringTable table = {
+    };
+    return table;
+}
+
+}  // namespace qrb
