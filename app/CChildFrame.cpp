@@ -1,6 +1,9 @@
 #include "CChildFrame.h"
 
 #include <QCloseEvent>
+#include <QDialog>
+#include <QTimer>
+#include <utility>
 #include <QFile>
 #include <QTabBar>
 
@@ -181,12 +184,38 @@ void CChildFrame::FillStatusBar() {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (HasOpenDialog()) {
+        // A dialog (or its worker) still reads the Recording: close once it has ended.
+        pendingEnd_ = PendingEnd::Close;
+        event->ignore();
+        return;
+    }
     if (printPreview_) delete printPreview_.data();
     if (mainFrame_ && mainFrame_->isActiveWindow() && mainFrame_->StatusBar()) mainFrame_->StatusBar()->ClearPanes();
     QMdiSubWindow::closeEvent(event);
 }
 
-void CChildFrame::DestroyWithoutClosing() { delete this; }
+void CChildFrame::DestroyWithoutClosing() {
+    if (HasOpenDialog()) {
+        pendingEnd_ = PendingEnd::Destroy;
+        return;
+    }
+    delete this;
+}
+
+int CChildFrame::RunModal(QDialog& dialog) {
+    ++openDialogs_;
+    int result = dialog.exec();
+    --openDialogs_;
+    if (openDialogs_ == 0 && pendingEnd_ != PendingEnd::None) {
+        // The caller still runs on this window: end it from the event loop.
+        if (std::exchange(pendingEnd_, PendingEnd::None) == PendingEnd::Close)
+            QTimer::singleShot(0, this, [this] { close(); });
+        else
+            QTimer::singleShot(0, this, [this] { DestroyWithoutClosing(); });
+    }
+    return result;
+}
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
 // with the curve view (zoom, labels), the display settings (hide curves), the event lists, the

@@ -13,6 +13,7 @@
 
 #include "Container.h"
 
+class QDialog;
 class QTabBar;
 
 namespace qrb {
@@ -64,8 +65,14 @@ public:
     bool IsCommandEnabled(int command) const;
 
     void FillStatusBar();
-    // Message 1034's timer: gone at once, without the close steps.
+    // Message 1034's timer: gone at once, without the close steps; while a dialog of the window
+    // is open, when that dialog has ended.
     void DestroyWithoutClosing();
+
+    // Runs a modal dialog of this window (an event list, the statistics, the Excel export ...).
+    // While one runs the window and its Recording stay: a close request waits until it ends.
+    int RunModal(QDialog& dialog);
+    bool HasOpenDialog() const { return openDialogs_ > 0; }
 
     // The open print preview of this window (it goes when the window closes).
     void SetPrintPreview(QWidget* preview) { printPreview_ = preview; }
@@ -102,6 +109,8 @@ private:
     QTabBar* tabs_ = nullptr;
     CRecordingPage* pages_[2] = {nullptr, nullptr};
     QPointer<QWidget> printPreview_;
+    int openDialogs_ = 0;
+    enum class PendingEnd { None, Close, Destroy } pendingEnd_ = PendingEnd::None;
 };
 
 }  // namespace qrb

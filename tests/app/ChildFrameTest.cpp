@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -214,6 +217,31 @@ TEST_F(RecordingWindowTest, Message1034DestroysTheActiveWindowWhenItsTimerFires)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsCloseTimerActive(); }, 10000));
     ASSERT_EQ(frame.RecordingWindows().size(), 1);
     EXPECT_NE(frame.RecordingWindows().first(), active);
+}
+
+// While a dialog of the window reads the recording, neither message 1034 nor a close takes the
+// window away; the request is carried out once the dialog has ended.
+TEST_F(RecordingWindowTest, CloseRequestsWaitForTheWindowsDialog) {
+    enum Request { Message1034, Close };
+    for (Request request : {Message1034, Close}) {
+        frame.OpenRecordingWindow(Write(request == Close ? "C.QRB" : "M.QRB", test::EmptyRecordingFile()));
+        QPointer<CChildFrame> child = frame.ActiveRecordingWindow();
+        ASSERT_NE(child, nullptr);
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            if (request == Message1034) frame.OnCloseActiveWindowMessage();
+            else child->close();
+            // Let the request run its course while the dialog is still open.
+            QTest::qWait(700);
+            EXPECT_FALSE(child.isNull());
+            EXPECT_TRUE(child->HasOpenDialog());
+            dialog.reject();
+        });
+        child->RunModal(dialog);
+        ASSERT_FALSE(child.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return child.isNull(); }, 5000)) << request;
+    }
+    EXPECT_TRUE(frame.RecordingWindows().isEmpty());
 }
 
 TEST_F(RecordingWindowTest, HandOverOpensTheLastFileFromTheSettingsFile) {
