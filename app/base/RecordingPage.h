@@ -4,10 +4,13 @@
 // Recording alive until every page is gone. What changes a recording (time labels, the
 // channels' shown flags) goes through the recording window.
 #include <QWidget>
+#include <cstdint>
+#include <utility>
 
 namespace qrb {
 
 class Recording;
+struct RowSet;
 
 class CRecordingPage : public QWidget {
     Q_OBJECT
@@ -19,6 +22,12 @@ public:
 
     // The curve display settings changed (display settings dialog, hand-over reload): repaint.
     virtual void CurveSettingsChanged() { update(); }
+
+    // The time span the page shows (first and last time), which the statistics start from: the
+    // curve's view window, the data page's last query. The whole recording by default.
+    virtual std::pair<int64_t, int64_t> ShownTimeSpan() const;
+    // The rows the page shows, when it shows table rows (the data page); null otherwise.
+    virtual const RowSet* ShownRows() const { return nullptr; }
 
 protected:
     const Recording* recording_ = nullptr;

@@ -1,0 +1,12 @@
+#include "RecordingPage.h"
+
+#include "Recording.h"
+
+namespace qrb {
+
+std::pair<int64_t, int64_t> CRecordingPage::ShownTimeSpan() const {
+    if (!recording_) return {0, 0};
+    return {recording_->history.FirstTime(), recording_->history.LastTime()};
+}
+
+}  // namespace qrb
