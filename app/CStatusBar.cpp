@@ -1,5 +1,6 @@
 #include "CStatusBar.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -10,19 +11,33 @@ namespace qrb {
 
 namespace {
 
-constexpr int kPaneWidths[kStatusPaneCount] = {100, 200, 180, 180, 420, 2000};
 constexpr int kPaneGap = 2;
+constexpr int kTextMargin = 3;  // between a pane's edge and its text, on either side
 
 }  // namespace
 
-std::vector<std::pair<int, int>> StatusPaneLayout(int barWidth) {
+const StatusPaneWidths& StatedPaneWidths() {
+    static const StatusPaneWidths widths = {100, 200, 180, 180, 420, 2000};
+    return widths;
+}
+
+StatusPaneWidths FittedPaneWidths(const QFontMetrics& metrics, const StatusPaneTextArray& texts) {
+    StatusPaneWidths widths = StatedPaneWidths();
+    for (int i = 1; i < kStatusPaneCount; ++i) {
+        const QString& text = texts[size_t(i)];
+        if (!text.isEmpty()) widths[size_t(i)] = std::max(widths[size_t(i)], metrics.horizontalAdvance(text) + 2 * kTextMargin + 1);
+    }
+    return widths;
+}
+
+std::vector<std::pair<int, int>> StatusPaneLayout(int barWidth, const StatusPaneWidths& widths) {
     int fixed = 0;
-    for (int i = 1; i < kStatusPaneCount; ++i) fixed += kPaneWidths[i] + kPaneGap;
-    int stretch = std::max(kPaneWidths[0], barWidth - fixed);
+    for (int i = 1; i < kStatusPaneCount; ++i) fixed += widths[size_t(i)] + kPaneGap;
+    int stretch = std::max(widths[0], barWidth - fixed);
     std::vector<std::pair<int, int>> panes;
     int x = 0;
     for (int i = 0; i < kStatusPaneCount; ++i) {
-        int width = i == 0 ? stretch : kPaneWidths[i];
+        int width = i == 0 ? stretch : widths[size_t(i)];
         panes.emplace_back(x, width);
         x += width + kPaneGap;
     }
@@ -36,7 +51,14 @@ public:
         setMinimumWidth(0);
     }
 
-    std::array<QString, kStatusPaneCount> texts;
+    StatusPaneTextArray texts;
+    StatusPaneWidths widths = StatedPaneWidths();
+
+    // After a text or the font changed.
+    void Refit() {
+        widths = FittedPaneWidths(fontMetrics(), texts);
+        update();
+    }
 
     QSize sizeHint() const override { return QSize(100, fontMetrics().height() + 6); }
     QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height() + 6); }
@@ -45,7 +67,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QPalette& pal = palette();
-        auto layout = StatusPaneLayout(width());
+        auto layout = StatusPaneLayout(width(), widths);
         for (int i = 0; i < kStatusPaneCount; ++i) {
             QRect r(layout[size_t(i)].first, 0, layout[size_t(i)].second, height());
             if (r.left() >= width()) break;
@@ -70,13 +92,14 @@ CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent), panes_(new CStatus
     const int initial[kStatusPaneCount] = {0, text::DeviceNameLabel, text::ChannelCountLabel,
                                            text::RecordIntervalLabel, text::RecordPeriodLabel, text::TotalTimeLabel};
     for (int i = 1; i < kStatusPaneCount; ++i) panes_->texts[size_t(i)] = LoadText(initial[i]);
+    panes_->Refit();
     connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) { SetPaneText(0, message); });
 }
 
 void CStatusBar::SetPaneText(int pane, const QString& text) {
     if (pane < 0 || pane >= kStatusPaneCount) return;
     panes_->texts[size_t(pane)] = text;
-    panes_->update();
+    panes_->Refit();
 }
 
 QString CStatusBar::PaneText(int pane) const {
@@ -85,12 +108,19 @@ QString CStatusBar::PaneText(int pane) const {
 
 void CStatusBar::ClearPanes() {
     for (QString& text : panes_->texts) text.clear();
-    panes_->update();
+    panes_->Refit();
 }
 
 void CStatusBar::SetPaneFont(const QFont& font) {
     panes_->setFont(font);
     panes_->updateGeometry();
+    panes_->Refit();
+}
+
+QFont CStatusBar::PaneFont() const { return panes_->font(); }
+
+int CStatusBar::PaneWidth(int pane) const {
+    return pane >= 0 && pane < kStatusPaneCount ? panes_->widths[size_t(pane)] : 0;
 }
 
 }  // namespace qrb

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include "Fixtures.h"
 #include "RecordingPage.h"
 #include "Recording.h"
+#include "LanguageTables.h"
 #include "ResourceIds.h"
 #include "Resources.h"
 
@@ -307,6 +310,55 @@ TEST(StatusPaneLayoutTest, FixedPanesAfterAStretchingFirstPane) {
     auto narrow = StatusPaneLayout(800);
     EXPECT_EQ(narrow[0].second, 100);
     EXPECT_GT(narrow[5].first, 800);
+}
+
+// In every language each filled pane holds its whole text in the pane font (a long device name,
+// a two-digit channel count, half a second, more than 100 days), and none is narrower than
+// its stated width.
+class StatusPaneFitTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StatusPaneFitTest, EveryFilledPaneHoldsItsText) {
+    const int language = GetParam();
+    struct BuiltinAfterwards {
+        ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
+    } restore;
+    if (language != 0) ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    Recording r;
+    const char16_t name[] = u"BoilerHouse-T16A";
+    std::copy(name, name + 16, r.config.deviceName);
+    r.config.channelCount = 32;
+    const int64_t first = 1709251200;
+    const int64_t last = first + 123 * 86400 + 3599;
+    test::BuildStore(r.history, {{0, first, uint32_t((last - first) * 2 + 1), 0.5}}, first, last);
+
+    CStatusBar bar;
+    StatusBarFont f = StatusBarFontFor(language);
+    QFont font(QString::fromLatin1(f.family));
+    font.setPixelSize(f.pixelHeight);
+    bar.SetPaneFont(font);
+    std::array<QString, 5> texts = StatusPaneTexts(r);
+    for (int i = 0; i < 5; ++i) bar.SetPaneText(i + 1, texts[size_t(i)]);
+
+    QFontMetrics metrics(bar.PaneFont());
+    for (int pane = 1; pane < kStatusPaneCount; ++pane) {
+        SCOPED_TRACE(pane);
+        EXPECT_GE(bar.PaneWidth(pane), StatedPaneWidths()[size_t(pane)]);
+        EXPECT_GT(bar.PaneWidth(pane), metrics.horizontalAdvance(bar.PaneText(pane))) << bar.PaneText(pane).toStdString();
+    }
+    // Emptied panes go back to their stated widths.
+    bar.ClearPanes();
+    for (int pane = 0; pane < kStatusPaneCount; ++pane) EXPECT_EQ(bar.PaneWidth(pane), StatedPaneWidths()[size_t(pane)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StatusPaneFitTest, ::testing::Values(0, 1, 2, 3));
+
+TEST(StatusPaneLayoutTest, WiderPanesPushTheLaterOnes) {
+    StatusPaneWidths widths = StatedPaneWidths();
+    widths[3] = 260;
+    auto layout = StatusPaneLayout(4000, widths);
+    EXPECT_EQ(layout[3].second, 260);
+    EXPECT_EQ(layout[4].first, layout[3].first + 260 + 2);
+    EXPECT_EQ(layout[5].first + layout[5].second, 4000);
 }
 
 }  // namespace
