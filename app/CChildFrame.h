@@ -97,6 +97,8 @@ private:
     void OnOperationLog();
     void OnAccumulationList();
     void OnStatistics();
+    template <typename Dialog>
+    void RunEventList();
     void OnExportExcel();
     void OnPrintPreview();
     void OnLabelManager();

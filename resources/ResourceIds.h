@@ -48,6 +48,23 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
+// Event lists and statistics.
+constexpr int RowNumber = 101;             // "序号"
+constexpr int PowerOffTime = 111;
+constexpr int PowerOnTime = 112;
+constexpr int OutageDuration = 113;
+constexpr int AlarmChannel = 114;
+constexpr int AlarmKind = 115;
+constexpr int AlarmState = 116;
+constexpr int AlarmTime = 117;
+constexpr int OperationTime = 119;
+constexpr int OperationEvent = 145;
+constexpr int Channel = 61234;
+constexpr int Peak = 61235;
+constexpr int Valley = 61236;
+constexpr int Average = 61237;
+constexpr int Accumulation = 61253;
+constexpr int StatisticsNeedsInterval = 61520;  // the recording's interval cannot advance the grid
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -56,6 +73,12 @@ constexpr int MainFrame = 128;  // menu, accelerator table, toolbar, icon and ti
 constexpr int AboutDialog = 100;
 constexpr int CurvePageDialog = 132;
 constexpr int DataPageDialog = 133;
+// Event lists and statistics.
+constexpr int StatisticsDialog = 142;
+constexpr int AccumulationDialog = 147;
+constexpr int AlarmListDialog = 182;
+constexpr int PowerRecordDialog = 188;
+constexpr int SystemLogDialog = 189;
 }  // namespace resource
 
 // Control numbers.
@@ -68,6 +91,21 @@ constexpr int AboutIcon = 1084;
 constexpr int RecordingTabs = 1000;
 constexpr int ToolBar = 0xE800;
 constexpr int StatusBar = 0xE801;
+// Event lists and statistics.
+constexpr int Copy = 3;
+constexpr int ReportList = 1055;
+constexpr int StatisticsRange = 1041;
+constexpr int StatisticsStartDate = 1042;
+constexpr int StatisticsStartTime = 1043;
+constexpr int StatisticsEndDate = 1044;
+constexpr int StatisticsEndTime = 1045;
+constexpr int StatisticsCompute = 1056;
+constexpr int StatisticsProgress = 1057;
+// The statistics dialog's captions, numbered so that each language can name them.
+constexpr int StatisticsRangeCaption = 1046;
+constexpr int StatisticsSpanGroup = 1047;
+constexpr int StatisticsStartCaption = 1048;
+constexpr int StatisticsEndCaption = 1049;
 }  // namespace control
 
 }  // namespace qrb
