@@ -48,6 +48,9 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
+// Data table.
+constexpr int RowNumberHeader = 101;  // "序号"
+constexpr int TimeHeader = 104;       // "时间"
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -68,6 +71,22 @@ constexpr int AboutIcon = 1084;
 constexpr int RecordingTabs = 1000;
 constexpr int ToolBar = 0xE800;
 constexpr int StatusBar = 0xE801;
+// Data page (dialog 133) and its table.
+constexpr int DataTable = 1008;          // placeholder the table fills
+constexpr int TableVerticalBar = 100;    // the table's scroll bars
+constexpr int TableHorizontalBar = 101;
+constexpr int StartTimeLabel = 1180;
+constexpr int StartDatePicker = 1181;
+constexpr int StartTimePicker = 1182;
+constexpr int EndTimeLabel = 1183;
+constexpr int EndDatePicker = 1184;
+constexpr int EndTimePicker = 1185;
+constexpr int AscendingRadio = 1186;
+constexpr int DescendingRadio = 1187;
+constexpr int QueryButton = 1188;
+constexpr int RestoreButton = 1038;
+constexpr int RowStepBox = 1003;
+constexpr int RowStepLabel = -1;  // unnumbered in the template
 }  // namespace control
 
 }  // namespace qrb
