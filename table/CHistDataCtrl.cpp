@@ -92,6 +92,8 @@ void CHistDataCtrl::PlaceScrollBars() {
 }
 
 bool CHistDataCtrl::Compose() {
+    // A hidden control gets its size without a resize event until it is shown.
+    if (rects_.table.size() != TableRectsFor(size()).table.size()) PlaceScrollBars();
     if (!layoutValid_ || backBuffer_.isNull() || drawing_) return false;
     drawing_ = true;
     try {
