@@ -66,6 +66,9 @@ void CHistDataCtrl::EnsureLayout() {
         horizontalBar_->setRange(0, std::max(layout_.HorizontalPositions() - 1, 0));
         horizontalBar_->setValue(0);
     }
+    // A border grabbed before belongs to columns that are gone.
+    resizeColumn_ = -1;
+    resizing_ = false;
     layoutValid_ = true;
     composed_ = false;
 }
