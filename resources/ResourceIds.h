@@ -65,6 +65,8 @@ constexpr int Valley = 61236;
 constexpr int Average = 61237;
 constexpr int Accumulation = 61253;
 constexpr int StatisticsNeedsInterval = 61520;  // the recording's interval cannot advance the grid
+// Data table.
+constexpr int TimeHeader = 104;  // "时间"
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -106,6 +108,22 @@ constexpr int StatisticsRangeCaption = 1046;
 constexpr int StatisticsSpanGroup = 1047;
 constexpr int StatisticsStartCaption = 1048;
 constexpr int StatisticsEndCaption = 1049;
+// Data page (dialog 133) and its table.
+constexpr int DataTable = 1008;          // placeholder the table fills
+constexpr int TableVerticalBar = 100;    // the table's scroll bars
+constexpr int TableHorizontalBar = 101;
+constexpr int StartTimeLabel = 1180;
+constexpr int StartDatePicker = 1181;
+constexpr int StartTimePicker = 1182;
+constexpr int EndTimeLabel = 1183;
+constexpr int EndDatePicker = 1184;
+constexpr int EndTimePicker = 1185;
+constexpr int AscendingRadio = 1186;
+constexpr int DescendingRadio = 1187;
+constexpr int QueryButton = 1188;
+constexpr int RestoreButton = 1038;
+constexpr int RowStepBox = 1003;
+constexpr int RowStepLabel = -1;  // unnumbered in the template
 }  // namespace control
 
 }  // namespace qrb
