@@ -195,12 +195,16 @@ size_t MemberIndex(const std::vector<HistorySegment>& segments, const HistoryRun
     return std::min(lo, run.members.size() - 1);
 }
 
-bool HistoryStore::NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const {
+bool HistoryStore::NearestRecord(const HistoryRun& run, int64_t t, MemberEnd atEnd, const HistorySegment*& s,
+                                 int64_t& k) const {
     if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return false;
     size_t i = MemberIndex(segments, run, t, [](const HistorySegment& m) { return m.startTime; },
                            [](const HistorySegment& m) { return m.endTime; });
     s = &segments[size_t(run.members[i])];
     k = StepsBetween(s->startTime, t, s->interval);
+    // endTime is the whole second of the member's last record. With records less than a second
+    // apart that record lies after the one nearest to endTime, in the same second.
+    if (atEnd == MemberEnd::LastRecord && t >= s->endTime) k = std::max<int64_t>(k, int64_t(s->count) - 1);
     // Past the half-way point after a member's last record, the nearest record is the first of
     // the next member, which follows it in the run without a gap.
     if (k >= int64_t(s->count) && i > 0) {
@@ -227,7 +231,7 @@ int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {
     if (!run || run->members.empty()) return -1;
     const HistorySegment* s;
     int64_t k;
-    if (!NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), s, k)) return -1;
+    if (!NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), MemberEnd::LastRecord, s, k)) return -1;
     return int32_t(int64_t(s->firstSample) + k);
 }
 
@@ -270,7 +274,7 @@ bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
     const HistorySegment* s;
     int64_t k;
     uint64_t offset;
-    if (!run || !NearestRecord(*run, t, s, k) || !Position(*s, k, channel, offset)) return false;
+    if (!run || !NearestRecord(*run, t, MemberEnd::Nearest, s, k) || !Position(*s, k, channel, offset)) return false;
     return ReadAt(offset, &out, sizeof out);
 }
 
@@ -294,7 +298,7 @@ int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
     const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
     const HistorySegment* s;
     int64_t k0;
-    if (!run || !NearestRecord(*run, t, s, k0)) return 0;
+    if (!run || !NearestRecord(*run, t, MemberEnd::Nearest, s, k0)) return 0;
     int64_t n = std::min<int64_t>(int64_t(s->count) - k0, kMaxRecordsPerCopy);
     if (recordLength) n = std::min<int64_t>(n, int64_t(buffer.size() / recordLength));
     if (n <= 0) return int(std::max<int64_t>(n, -1));
@@ -317,7 +321,7 @@ int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {
     const HistoryRun* run = FindRunByTime(t, mode);
     const HistorySegment* s;
     int64_t k;
-    if (!run || !NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), s, k)) return 0;
+    if (!run || !NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), MemberEnd::Nearest, s, k)) return 0;
     return s->startTime + OffsetOfStep(k, s->interval);
 }
 

@@ -72,6 +72,8 @@ public:
 
     const HistoryRun* FindRunByTime(int64_t t, LookupMode mode) const;
     const HistoryRun* FindRunBySample(SampleNumber n) const;
+    // Sample number of the record nearest to t within run; a t at or after a member's endTime
+    // answers that member's last sample. -1 when the run has no member.
     int32_t SampleAtTime(const HistoryRun* run, int64_t t) const;
     bool RawAtSample(int channel, SampleNumber n, int16_t& out) const;
     bool RawAtTime(int channel, int64_t t, int16_t& out) const;
@@ -109,8 +111,11 @@ public:
     int SegmentCount() const { return int(segments.size()); }
 
 private:
+    // What a time at or after a member's endTime finds: the record nearest to it, or the member's
+    // last record (SampleAtTime, so that a range ending in the last record's second reaches it).
+    enum class MemberEnd { Nearest, LastRecord };
     // The record nearest to t in the run: its segment and its index k within it.
-    bool NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const;
+    bool NearestRecord(const HistoryRun& run, int64_t t, MemberEnd atEnd, const HistorySegment*& s, int64_t& k) const;
     const HistorySegment* SegmentBySample(const HistoryRun& run, SampleNumber& n) const;
     // File offset of column `column` of record k of segment s; false when it cannot exist.
     bool Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const;
