@@ -253,9 +253,9 @@ bool HistoryStore::Position(const HistorySegment& s, int64_t k, int column, uint
 }
 
 bool HistoryStore::ReadAt(uint64_t offset, void* out, size_t length) const {
-    // A read past the end of the file is skipped: the output keeps its content.
-    if (container) container->FileBytes().Copy(offset, out, length);
-    return true;
+    // A read that would pass the end of the file fails and leaves the output as it was: a
+    // segment of a damaged file may claim more records than the file holds.
+    return container && container->FileBytes().Copy(size_t(offset), out, length);
 }
 
 bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const {
@@ -287,8 +287,7 @@ bool HistoryStore::RecordAtSample(SampleNumber n, std::span<uint8_t> record, int
     const HistorySegment* s = SegmentBySample(*run, n);
     int64_t k = s ? int64_t(n) - int64_t(s->firstSample) : -1;
     uint64_t offset;
-    if (!s || !Position(*s, k, 0, offset)) return false;
-    ReadAt(offset, record.data(), recordLength);
+    if (!s || !Position(*s, k, 0, offset) || !ReadAt(offset, record.data(), recordLength)) return false;
     if (time) *time = s->startTime + OffsetOfStep(k, s->interval);
     if (number) *number = n;
     return true;
@@ -302,9 +301,11 @@ int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
     int64_t n = std::min<int64_t>(int64_t(s->count) - k0, kMaxRecordsPerCopy);
     if (recordLength) n = std::min<int64_t>(n, int64_t(buffer.size() / recordLength));
     if (n <= 0) return int(std::max<int64_t>(n, -1));
+    // The copy ends before the first record that cannot be read.
     for (int64_t i = 0; i < n; ++i) {
         uint64_t offset;
-        if (Position(*s, k0 + i, 0, offset)) ReadAt(offset, buffer.data() + i * recordLength, recordLength);
+        if (!Position(*s, k0 + i, 0, offset) || !ReadAt(offset, buffer.data() + i * recordLength, recordLength))
+            return int(i);
     }
     return int(n);
 }

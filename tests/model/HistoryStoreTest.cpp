@@ -366,14 +366,28 @@ TEST_F(SampleReads, ReadRecordsFromStopsAtSegmentEndAndAt240) {
     EXPECT_EQ(store.ReadRecordsFrom(T0 - 10, buffer), 0);
 }
 
-TEST_F(SampleReads, ReadPastTheFileEndKeepsTheOutputAndSucceeds) {
+TEST_F(SampleReads, ReadsPastTheFileEndFail) {
+    // The segment claims 10 records; the file ends after record 4 (the part's 16-byte directory
+    // entry follows its 4 records).
     Open(0, 4);
-    // The segment claims far more records than the file holds.
-    BuildStore(store, {{0, T0, 100000}}, T0, T0 + 999990, kRecordLength);
+    BuildStore(store, {{0, T0, 10}}, T0, T0 + 90, kRecordLength);
     store.part = container.FindPart("HistData");
-    int16_t raw = 1234;
-    EXPECT_TRUE(store.RawAtSample(0, 999'999'999, raw));
-    EXPECT_EQ(raw, 1234);
+    const SampleNumber first = 999'999'990;
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtSample(1, first + 3, raw));  // control: the last record of the part
+    EXPECT_EQ(raw, 301);
+    raw = 1234;
+    EXPECT_FALSE(store.RawAtSample(1, first + 5, raw));
+    EXPECT_FALSE(store.RawAtSample(0, first + 9, raw));
+    EXPECT_EQ(raw, 1234);  // left as it was
+    EXPECT_FALSE(store.RawAtTime(0, T0 + 50, raw));
+    uint8_t record[kRecordLength];
+    EXPECT_TRUE(store.RecordAtSample(first + 3, record));
+    EXPECT_FALSE(store.RecordAtSample(first + 5, record));
+    // A copy ends before the first record it cannot read.
+    std::vector<uint8_t> buffer(kMaxRecordsPerCopy * kRecordLength);
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 20, buffer), 3);  // records 2, 3 and 4
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 50, buffer), 0);
 }
 
 }  // namespace

@@ -308,6 +308,32 @@ TEST_F(Cells, UndecodableValuesShowDashes) {
     EXPECT_EQ(DataCell(recording, {ColumnKind::TotalF0, -1}, kLast).text, "---");
 }
 
+TEST(CellsPastTheFileEnd, ShowDashes) {
+    // A segment of 10 records over a part that holds 4; the file ends after record 4 (the part's
+    // directory entry follows its records). No row shows what an earlier read left behind.
+    test::TempDir dir;
+    Recording recording;
+    ByteImage data;
+    test::FillRecords(data, 0, 4, 16, kPartT0, 10);
+    const CQRBXDocPart* part = test::OpenHistoryPart(recording, dir, data.bytes);
+    ASSERT_NE(part, nullptr);
+    test::BuildStore(recording.history, {{0, T0, 10}}, T0, T0 + 90);
+    recording.history.part = part;
+    recording.config.channelCount = 8;
+    recording.channels[0].rangeLow = -32768;
+    recording.channels[0].rangeHigh = 32767;
+    RowSet rows;
+    rows.SetTimeRange(recording.history, T0, T0 + 90);
+    rows.Compute(recording.history);
+    ASSERT_EQ(rows.rowCount, 10);
+    const TableColumn column{ColumnKind::Value, 0};
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(DataCell(recording, column, rows.SampleOfRow(row)).text,
+                  std::to_string(test::FixtureSample(kPartT0 + 10 * uint32_t(row), 0)))
+            << row;
+    for (int32_t row = 5; row < 10; ++row) EXPECT_EQ(DataCell(recording, column, rows.SampleOfRow(row)).text, "---") << row;
+}
+
 TEST_F(Cells, RowNumberAndTimeTexts) {
     EXPECT_EQ(RowNumberText(0), "1");
     EXPECT_EQ(RowNumberText(41), "42");
