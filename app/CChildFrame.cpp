@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTabBar>
 
+#include "CHistCurveDlg.h"
 #include "CMainFrame.h"
 #include "CStatusBar.h"
 #include "MessageBox.h"
@@ -108,10 +109,12 @@ bool CChildFrame::Create() {
     tabs_->setExpanding(false);
 
     pages_[kCurveTab] = CreateCurvePage(client_);
+    pages_[kCurveTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kCurveTab]->SetRecording(recording_.get());
     tabs_->addTab(LoadText(text::CurveTab));
 
     pages_[kDataTab] = CreateDataPage(client_);
+    pages_[kDataTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
     tabs_->addTab(LoadText(text::DataTab));
@@ -204,8 +207,14 @@ void CChildFrame::DestroyWithoutClosing() {
 }
 
 int CChildFrame::RunModal(QDialog& dialog) {
+    int result = 0;
+    HoldWhile([&] { result = dialog.exec(); });
+    return result;
+}
+
+void CChildFrame::HoldWhile(const std::function<void()>& steps) {
     ++openDialogs_;
-    int result = dialog.exec();
+    steps();
     --openDialogs_;
     if (openDialogs_ == 0 && pendingEnd_ != PendingEnd::None) {
         // The caller still runs on this window: end it from the event loop.
@@ -214,14 +223,19 @@ int CChildFrame::RunModal(QDialog& dialog) {
         else
             QTimer::singleShot(0, this, [this] { DestroyWithoutClosing(); });
     }
-    return result;
 }
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (zoom, labels), the display settings (hide curves), the event lists, the
+// with the curve view (labels), the display settings (hide curves), the event lists, the
 // statistics, the Excel export and the print preview.
-void CChildFrame::OnZoomInCurve() {}
-void CChildFrame::OnZoomOutCurve() {}
+void CChildFrame::OnZoomInCurve() {
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomIn();
+}
+
+void CChildFrame::OnZoomOutCurve() {
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomOut();
+}
+
 void CChildFrame::OnHideCurves() {}
 void CChildFrame::OnAlarmRecords() {}
 void CChildFrame::OnPowerFailureRecords() {}

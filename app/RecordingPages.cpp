@@ -15,8 +15,6 @@ CRecordingPage* EmptyPage(QWidget* parent, int dialogId) {
 
 }  // namespace
 
-CRecordingPage* CreateCurvePage(QWidget* parent) { return EmptyPage(parent, resource::CurvePageDialog); }
-
 CRecordingPage* CreateDataPage(QWidget* parent) { return EmptyPage(parent, resource::DataPageDialog); }
 
 }  // namespace qrb
