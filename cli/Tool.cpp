@@ -100,6 +100,8 @@ void Usage(std::ostream& err) {
            "                                           change them (written into the file at once)\n"
            "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
            "  demo OUT.QRB                             write a demo recording\n"
+           "  render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI]\n"
+           "                                           the curve page's picture (default 1200 x 700)\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
@@ -112,6 +114,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"labels", RunLabels},
         {"segment", RunSegment},
         {"demo", RunDemo},
+        {"render", RunRender},
     };
     return commands;
 }

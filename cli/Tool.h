@@ -51,6 +51,7 @@ int RunRows(const std::vector<std::string>& args, ToolStreams io);
 int RunLabels(const std::vector<std::string>& args, ToolStreams io);
 int RunSegment(const std::vector<std::string>& args, ToolStreams io);
 int RunDemo(const std::vector<std::string>& args, ToolStreams io);
+int RunRender(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

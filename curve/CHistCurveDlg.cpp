@@ -122,11 +122,12 @@ int64_t CHistCurveDlg::PickedEnd() const { return Compose(endDate, endClock); }
 void CHistCurveDlg::Query() {
     if (!recording_) return;
     ReadPickers();
-    int64_t start = PickedStart(), end = PickedEnd();
-    const HistoryStore& store = recording_->history;
-    if (start < store.FirstTime()) start = startDate = startClock = store.FirstTime();
-    if (end > store.LastTime()) end = endDate = endClock = store.LastTime();
-    if (end >= start) {
+    const int64_t pickedStart = PickedStart(), pickedEnd = PickedEnd();
+    int64_t start = pickedStart, end = pickedEnd;
+    const bool query = HoldQueryToRecording(recording_->history, start, end);
+    if (start != pickedStart) startDate = startClock = start;
+    if (end != pickedEnd) endDate = endClock = end;
+    if (query) {
         curve_->SetViewTimes(start, end);
         curve_->RedrawView(1);
     }

@@ -23,6 +23,12 @@ SampleNumber SampleForTime(const HistoryStore& store, int64_t t) {
 
 uint32_t SampleSpan(const HistoryStore& store) { return uint32_t(store.LastSample() - store.FirstSample()); }
 
+bool HoldQueryToRecording(const HistoryStore& store, int64_t& start, int64_t& end) {
+    start = std::max(start, store.FirstTime());
+    end = std::min(end, store.LastTime());
+    return end >= start;
+}
+
 void ViewWindow::TakeFractions(const HistoryStore& store, float start, float end, int bandWidth) {
     startFraction = start;
     endFraction = end;

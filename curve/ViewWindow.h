@@ -53,4 +53,9 @@ private:
 // The recording's sample span S = LastSample - FirstSample as an unsigned count.
 uint32_t SampleSpan(const HistoryStore& store);
 
+// A query's span held to the recording: a start before its first time becomes that time, an end
+// after its last time becomes that one. False when the end lies before the start: such a query
+// changes nothing.
+bool HoldQueryToRecording(const HistoryStore& store, int64_t& start, int64_t& end);
+
 }  // namespace qrb
