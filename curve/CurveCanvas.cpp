@@ -149,7 +149,8 @@ int CurveCanvas::CollectChannels(int lineWidth) {
     for (int c = 0; c < channelCount_; ++c) {
         if (!recording_->channels[c].shown) continue;
         channels_[size_t(count)] = ChannelCurve(*recording_, s, c);
-        pens_[size_t(count)] = QPen(ColourOf(s.channelColour[c]), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // Square caps: see DrawCurves.
+        pens_[size_t(count)] = QPen(ColourOf(s.channelColour[c]), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
         ++count;
     }
     return count;

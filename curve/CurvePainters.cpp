@@ -102,18 +102,31 @@ void PlotScratch::Reserve(int columns, size_t recordLength) {
     if (columns > columns_) {
         columns_ = columns;
         points_.resize(size_t(columns_) * kMaxChannels);
+        pairs_.resize(size_t(columns_) * 2);
     }
     if (record_.size() < std::max<size_t>(recordLength, 1)) record_.resize(std::max<size_t>(recordLength, 1));
 }
 
 namespace {
 
-// Draws each channel's points as one line through them (a single point as a point).
+// Draws each channel's points joined by lines (a single point as a point). The lines go one by
+// one with square caps: the rasterizer draws such wide lines directly, where a polyline of a wide
+// pen would be stroked into one large, self-crossing outline first (many times slower on a busy
+// curve); the caps close the joins.
 void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, int channelCount, int points) {
+    QPoint* pairs = scratch.Pairs();
     for (int i = 0; i < channelCount; ++i) {
-        painter.setPen(pens ? pens[i] : painter.pen());
-        if (points == 1) painter.drawPoint(scratch.Points(i)[0]);
-        else painter.drawPolyline(scratch.Points(i), points);
+        if (pens) painter.setPen(pens[i]);
+        const QPoint* p = scratch.Points(i);
+        if (points == 1) {
+            painter.drawPoint(p[0]);
+            continue;
+        }
+        for (int k = 0; k + 1 < points; ++k) {
+            pairs[2 * k] = p[k];
+            pairs[2 * k + 1] = p[k + 1];
+        }
+        painter.drawLines(pairs, points - 1);
     }
 }
 

@@ -77,9 +77,12 @@ public:
     void Reserve(int columns, size_t recordLength);
     QPoint* Points(int channelIndex) { return points_.data() + size_t(channelIndex) * size_t(columns_); }
     uint8_t* Record() { return record_.data(); }
+    // Room for one channel's lines as pairs of points.
+    QPoint* Pairs() { return pairs_.data(); }
 
 private:
     std::vector<QPoint> points_;
+    std::vector<QPoint> pairs_;
     std::vector<uint8_t> record_;
     int columns_ = 0;
 };
