@@ -25,7 +25,6 @@ CHistCurveCtrl::SharedState& CHistCurveCtrl::Shared() {
 
 CHistCurveCtrl::CHistCurveCtrl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
     // The plot's menu is opened on the right button's release; no other menu goes up the parents.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,7 +87,8 @@ void CHistCurveCtrl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CHistCurveCtrl::mouseMoveEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
+    // The wheel goes to the widget under the mouse, so the control need not take the keyboard focus
+    // (which would pull it out of a date picker being typed into).
     if (!canvas_.IsLaidOut()) return;
     const QPoint point = event->position().toPoint();
     const bool leftOnly = event->buttons() == Qt::LeftButton;

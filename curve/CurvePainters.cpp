@@ -145,16 +145,20 @@ PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const Column
     uint8_t* record = scratch.Record();
     std::memset(record, 0, length);
     const int columnStep = PlotColumnStep(mapping, step);
+    int points = 0;
     for (int x = 0; x >= 0; x = NextPlotColumn(x, columnStep, width)) {
-        // A record that cannot be read leaves the previous one in place: its values repeat.
+        ++stats.columns;
+        // A record that cannot be read leaves the previous one in place: its values repeat. Before
+        // the first record read there is nothing to repeat, and nothing is drawn.
         if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++stats.recordsRead;
+        else if (stats.recordsRead == 0) continue;
         for (int i = 0; i < channelCount; ++i) {
             const double f = channels[i].PlotFraction(RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[stats.columns] = area.topLeft() + QPoint(x, band.YOfFraction(f));
+            scratch.Points(i)[points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
         }
-        ++stats.columns;
+        ++points;
     }
-    StrokeChannels(painter, scratch, pens, channelCount, stats.columns);
+    if (points > 0) StrokeChannels(painter, scratch, pens, channelCount, points);
     return stats;
 }
 
@@ -169,15 +173,18 @@ void DrawOverview(QPainter& painter, QRect area, const Recording& recording, con
     scratch.Reserve(area.width(), length);
     uint8_t* record = scratch.Record();
     std::memset(record, 0, length);
+    int points = 0, read = 0;
     for (int x = 0; x < area.width(); ++x) {
-        store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length));
+        if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++read;
+        else if (read == 0) continue;  // as in the plot: nothing before the first record read
         for (int i = 0; i < channelCount; ++i) {
             const double f = channels[i].RangeFraction(RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[x] = area.topLeft() + QPoint(x, band.YOfFraction(f));
+            scratch.Points(i)[points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
         }
+        ++points;
     }
     painter.setPen(pen);
-    StrokeChannels(painter, scratch, nullptr, channelCount, area.width());
+    if (points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, points);
 }
 
 // ---- View marker, cursor and readout ------------------------------------------------------------

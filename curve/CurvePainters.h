@@ -87,7 +87,7 @@ private:
     int columns_ = 0;
 };
 
-// What a plot did: records read, columns drawn.
+// What a plot did: the columns it took a sample for and the records it read.
 struct PlotStats {
     int recordsRead = 0;
     int columns = 0;
@@ -95,7 +95,7 @@ struct PlotStats {
 
 // The curves of `channels` (in drawing order, each with its pen) over the mapping's window in
 // `area`, one record read per drawn column for all channels. A column whose record cannot be read
-// repeats the previous column's values.
+// repeats the previous column's values; columns before the first record read are left out.
 PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
                      const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
                      PlotScratch& scratch);

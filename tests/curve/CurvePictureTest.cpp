@@ -105,6 +105,7 @@ TEST_F(CurvePicture, OverviewBandAndTheMarkersXorColours) {
     const QImage& band = canvas.Buffer(CurveBuffer::Band);
     EXPECT_EQ(PixelColour(band, 100, 15), kBandGrey);                  // outside the marker
     EXPECT_EQ(PixelColour(band, 700, 15), QColor(64, 64, 191));        // grey XOR blue
+    EXPECT_EQ(qAlpha(band.pixel(700, 15)), 255);                       // and still opaque
     EXPECT_EQ(PixelColour(band, 700, 24), QColor(191, 191, 64));       // a line XOR blue
     EXPECT_EQ(PixelColour(band, 700, 1), kBandGrey);                   // above the marker's rows
     EXPECT_EQ(PixelColour(band, 398, 15), QColor(64, 64, 191));        // from trunc(markerLeft)
@@ -195,6 +196,32 @@ TEST(CurvePictureReads, AnUnreadableRecordRepeatsThePreviousColumn) {
     const int lastReadable = ValueBand::OnScreen(plot.height()).YOfFraction(49 * 600 / 65535.0);
     EXPECT_EQ(PixelColour(plot, plot.width() - 1, lastReadable), kRed);
     EXPECT_EQ(PixelColour(plot, plot.width() / 2 + 50, lastReadable), kRed);
+}
+
+}  // namespace
+}  // namespace qrb
+
+namespace qrb {
+namespace {
+
+// A recording without samples draws no curve, not a line at some raw value of 0; the time axis
+// shows the time 0 of a sample without a run.
+TEST(CurvePictureReads, NoSamplesDrawNoCurve) {
+    test::CurveRecording fixture;
+    fixture.recording.history.Clear();
+    AppSettings settings;
+    settings.ResetCurveSettings();
+    settings.curve.channelColour[0] = 0x0000FF;
+    CurveCanvas canvas;
+    canvas.SetSettings(&settings);
+    canvas.SetRecording(&fixture.recording);
+    canvas.SetViewTimes(0, 100);
+    canvas.Layout(QSize(800, 600));
+    canvas.FullRedraw();
+    const QImage& plot = canvas.Buffer(CurveBuffer::PlotImage);
+    EXPECT_FALSE(test::AnyPixel(plot, plot.rect(), QColor(255, 0, 0)));
+    EXPECT_EQ(canvas.LastPlot().recordsRead, 0);
+    EXPECT_EQ(canvas.View().startTime, 0);
 }
 
 }  // namespace
