@@ -14,7 +14,7 @@ namespace {
 constexpr int kBandHeight = 50;
 constexpr int kScaleWidth = 50;
 constexpr int kMargin = 2;
-constexpr int kGap = 4;  // between the band and the areas below, and the plot's right margin
+constexpr int kPlotRightMargin = 4;  // without the second scale
 // Up to this many divisions every tick is kept; beyond, one per row (see ScaleTicks).
 constexpr int64_t kExactTickLimit = 4096;
 
@@ -35,7 +35,7 @@ CurveAreas LayoutCurveAreas(QSize client, bool secondScale) {
         a.plot = EdgeRect(top, top, w - top, h - kMargin);
         a.scale2 = EdgeRect(w - kMargin - kScaleWidth, top, w - kMargin, h - kMargin);
     } else {
-        a.plot = EdgeRect(top, top, w - kGap, h - kMargin);
+        a.plot = EdgeRect(top, top, w - kPlotRightMargin, h - kMargin);
     }
     return a;
 }
