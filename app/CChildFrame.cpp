@@ -2,11 +2,12 @@
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QTimer>
-#include <utility>
 #include <QFile>
 #include <QTabBar>
+#include <QTimer>
+#include <utility>
 
+#include "CHistCurveDlg.h"
 #include "CMainFrame.h"
 #include "CStatisticDlg.h"
 #include "CStatusBar.h"
@@ -110,10 +111,12 @@ bool CChildFrame::Create() {
     tabs_->setExpanding(false);
 
     pages_[kCurveTab] = CreateCurvePage(client_);
+    pages_[kCurveTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kCurveTab]->SetRecording(recording_.get());
     tabs_->addTab(LoadText(text::CurveTab));
 
     pages_[kDataTab] = CreateDataPage(client_);
+    pages_[kDataTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
     tabs_->addTab(LoadText(text::DataTab));
@@ -206,8 +209,14 @@ void CChildFrame::DestroyWithoutClosing() {
 }
 
 int CChildFrame::RunModal(QDialog& dialog) {
+    int result = 0;
+    HoldWhile([&] { result = dialog.exec(); });
+    return result;
+}
+
+void CChildFrame::HoldWhile(const std::function<void()>& steps) {
     ++openDialogs_;
-    int result = dialog.exec();
+    steps();
     --openDialogs_;
     if (openDialogs_ == 0 && pendingEnd_ != PendingEnd::None) {
         // The caller still runs on this window: end it from the event loop.
@@ -216,14 +225,19 @@ int CChildFrame::RunModal(QDialog& dialog) {
         else
             QTimer::singleShot(0, this, [this] { DestroyWithoutClosing(); });
     }
-    return result;
 }
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (zoom, labels), the display settings (hide curves), the Excel export and
-// the print preview.
-void CChildFrame::OnZoomInCurve() {}
-void CChildFrame::OnZoomOutCurve() {}
+// with the curve view (labels), the display settings (hide curves), the Excel export and the
+// print preview.
+void CChildFrame::OnZoomInCurve() {
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomIn();
+}
+
+void CChildFrame::OnZoomOutCurve() {
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomOut();
+}
+
 void CChildFrame::OnHideCurves() {}
 
 template <typename Dialog>
