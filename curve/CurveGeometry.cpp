@@ -211,6 +211,32 @@ SampleNumber ColumnMapping::SampleAt(int x) const {
     return SampleNumber(std::clamp(n, double(first), double(end)));
 }
 
+int ColumnMapping::ColumnHolding(SampleNumber n) const {
+    if (width < 2 || last < first) return -1;
+    // Where column k starts, unclamped: the last column starts (and ends) past the last sample.
+    auto start = [this](int k) {
+        const double column = k >= width - 1 ? double(width) : double(k);
+        return double(first) + std::trunc((double(Span()) + 1.0) * column / double(width));
+    };
+    const double sample = double(n);
+    if (sample < start(0)) return -1;
+    // The last of columns 0 … width - 2 that starts at or before n; starts never decrease.
+    int low = 0, high = width - 2;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (start(middle) <= sample) low = middle;
+        else high = middle - 1;
+    }
+    return sample < start(low + 1) ? low : -1;
+}
+
+int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t labelTime) {
+    const HistoryRun* run = store.FindRunByTime(labelTime, LookupMode::Next);
+    if (!run) return -1;
+    const int32_t sample = store.SampleAtTime(run, labelTime);
+    return sample < 0 ? -1 : mapping.ColumnHolding(SampleNumber(sample));
+}
+
 int PlotColumnStep(const ColumnMapping& mapping, int step) {
     const uint32_t span = mapping.Span();
     if (span < uint32_t(std::max(mapping.width, 0))) return span ? int(uint32_t(mapping.width) / span) : mapping.width;

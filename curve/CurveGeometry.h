@@ -127,7 +127,14 @@ struct ColumnMapping {
 
     SampleNumber SampleAt(int x) const;
     uint32_t Span() const { return last >= first ? last - first : 0; }
+    // The column whose samples hold n: the first x with SampleAt(x) <= n < the start of column
+    // x + 1, where the column before the last ends past the last sample; -1 when none holds it.
+    int ColumnHolding(SampleNumber n) const;
 };
+
+// The column a time label stands at: that of the sample the label's time gives (the run found
+// with Next, so a time in a gap takes the next sample); -1 when no run or no column holds it.
+int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t labelTime);
 
 // The step between drawn columns: a window with fewer samples than columns spreads them
 // (width / span, or the whole width for a single sample); otherwise `step` (1, or 5 / 10 while

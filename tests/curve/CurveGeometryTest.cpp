@@ -265,6 +265,35 @@ TEST(ColumnMappingTest, StaysInsideTheWindow) {
     EXPECT_EQ(PlotColumnStep(inverted, 1), 100);
 }
 
+// The column holding a sample, checked against the ranges the mapping gives each column.
+TEST(ColumnMappingTest, ColumnHoldingASampleIsTheFirstWhoseRangeHoldsIt) {
+    struct Window {
+        SampleNumber first, last;
+        int width;
+    };
+    for (Window w : {Window{100, 102, 600}, Window{0, 9999, 640}, Window{7, 7, 50}, Window{0, 600, 601}}) {
+        const ColumnMapping mapping{w.first, w.last, w.width};
+        auto start = [&](int k) {  // column k's start; the column before the last ends past the last sample
+            return k >= w.width - 1 ? uint64_t(w.last) + 1 : uint64_t(mapping.SampleAt(k));
+        };
+        for (SampleNumber n = w.first; n <= w.last + 1; ++n) {
+            int expected = -1;
+            for (int x = 0; x < w.width - 1 && expected < 0; ++x)
+                if (start(x) <= n && n < start(x + 1)) expected = x;
+            ASSERT_EQ(mapping.ColumnHolding(n), expected) << w.first << ".." << w.last << " on " << w.width << ": " << n;
+        }
+        EXPECT_EQ(mapping.ColumnHolding(w.first - 1), w.first ? -1 : mapping.ColumnHolding(w.first - 1));
+    }
+    // Three samples on 600 pixels stand where the plot draws them; the last one in the column
+    // before the last, the only one whose range reaches it.
+    const ColumnMapping three{100, 102, 600};
+    EXPECT_EQ(three.ColumnHolding(100), 199);
+    EXPECT_EQ(three.ColumnHolding(101), 399);
+    EXPECT_EQ(three.ColumnHolding(102), 598);
+    EXPECT_EQ(three.ColumnHolding(103), -1);
+    EXPECT_EQ(ColumnMapping({100, 102, 1}).ColumnHolding(100), -1);
+}
+
 // ---- Marker, zones, readout -------------------------------------------------------------------
 
 TEST(MarkerTest, RectangleTruncatesItsEdges) {
