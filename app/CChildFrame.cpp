@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTabBar>
 
+#include "CExcelDlg.h"
 #include "CMainFrame.h"
 #include "CStatusBar.h"
 #include "MessageBox.h"
@@ -14,6 +15,7 @@
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
+#include "RowSet.h"
 
 namespace qrb {
 
@@ -219,7 +221,7 @@ int CChildFrame::RunModal(QDialog& dialog) {
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
 // with the curve view (zoom, labels), the display settings (hide curves), the event lists, the
-// statistics, the Excel export and the print preview.
+// statistics and the print preview.
 void CChildFrame::OnZoomInCurve() {}
 void CChildFrame::OnZoomOutCurve() {}
 void CChildFrame::OnHideCurves() {}
@@ -228,7 +230,13 @@ void CChildFrame::OnPowerFailureRecords() {}
 void CChildFrame::OnOperationLog() {}
 void CChildFrame::OnAccumulationList() {}
 void CChildFrame::OnStatistics() {}
-void CChildFrame::OnExportExcel() {}
+void CChildFrame::OnExportExcel() {
+    // The data table's rows as they stand; without a data table there is nothing to export.
+    const RowSet* rows = DataPage() ? DataPage()->ShownRows() : nullptr;
+    if (!rows || !recording_) return;
+    CExcelDlg dialog(*recording_, *rows, this);
+    RunModal(dialog);
+}
 void CChildFrame::OnPrintPreview() {}
 void CChildFrame::OnLabelManager() {}
 

@@ -48,6 +48,13 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
+// Excel export.
+constexpr int RowNumberColumn = 101;  // "序号"
+constexpr int TimeColumn = 104;       // "时间"
+constexpr int Notice = 61216;         // "提示", caption of the export's messages
+constexpr int ExcelExportDone = 61268;
+constexpr int ExcelExportFailed = 61269;      // with the reason
+constexpr int ExcelExportRowsCapped = 61270;  // rows written, rows of the table
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -56,6 +63,8 @@ constexpr int MainFrame = 128;  // menu, accelerator table, toolbar, icon and ti
 constexpr int AboutDialog = 100;
 constexpr int CurvePageDialog = 132;
 constexpr int DataPageDialog = 133;
+constexpr int ExcelDialog = 153;
+constexpr int ExcelPicture = 154;  // the picture at the export dialog's left
 }  // namespace resource
 
 // Control numbers.
@@ -68,6 +77,8 @@ constexpr int AboutIcon = 1084;
 constexpr int RecordingTabs = 1000;
 constexpr int ToolBar = 0xE800;
 constexpr int StatusBar = 0xE801;
+constexpr int ExcelProgress = 1057;
+constexpr int ExcelCancel = 1268;
 }  // namespace control
 
 }  // namespace qrb
