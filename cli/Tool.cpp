@@ -100,6 +100,9 @@ void Usage(std::ostream& err) {
            "                                           change them (written into the file at once)\n"
            "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
            "  demo OUT.QRB                             write a demo recording\n"
+           "  xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
+           "                                           the Excel export of the table's rows; LIST: channels\n"
+           "                                           (from 1, comma-separated) left out\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
@@ -112,6 +115,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"labels", RunLabels},
         {"segment", RunSegment},
         {"demo", RunDemo},
+        {"xlsx", RunXlsx},
     };
     return commands;
 }
