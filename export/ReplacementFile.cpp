@@ -57,13 +57,8 @@ bool ReplacementFile::Create() {
 
 bool ReplacementFile::Commit() {
     if (temporary_.empty()) return Fail(ENOENT);
-    int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-    // On the disk before it takes the target's name, so a crash never leaves a cut file there.
-    bool synced = fd >= 0 && ::fsync(fd) == 0;
-    int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!synced || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        if (synced) error = errno;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        int error = errno;
         Discard();
         return Fail(error);
     }

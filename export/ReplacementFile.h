@@ -16,8 +16,8 @@ public:
     // Creates an empty temporary file in the target's folder; false with the reason in Error().
     bool Create();
     const std::string& TemporaryPath() const { return temporary_; }
-    // Puts the written temporary file on the disk and renames it over the target; on failure
-    // the temporary file is removed and Error() says why.
+    // Renames the written temporary file over the target; on failure the temporary file is
+    // removed and Error() says why.
     bool Commit();
     // Removes the temporary file; the target stays as it was.
     void Discard();
