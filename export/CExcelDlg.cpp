@@ -47,14 +47,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        constexpr int kColumns = 4, kRows = 6;
         QPainter painter(this);
-        QRect sheet = rect().adjusted(8, 8, -8, -8);
+        const QRectF sheet = QRectF(rect()).adjusted(8, 8, -8, -8);
+        const double band = sheet.height() / 5, rowHeight = (sheet.height() - band) / kRows;
         painter.fillRect(sheet, Qt::white);
-        painter.fillRect(QRect(sheet.topLeft(), QSize(sheet.width(), sheet.height() / 5)), QColor(33, 115, 70));
+        painter.fillRect(QRectF(sheet.topLeft(), QSizeF(sheet.width(), band)), QColor(33, 115, 70));
         painter.setPen(QColor(190, 190, 190));
-        for (int x = sheet.left(); x < sheet.right(); x += sheet.width() / 4) painter.drawLine(x, sheet.top(), x, sheet.bottom());
-        for (int y = sheet.top() + sheet.height() / 5; y < sheet.bottom(); y += sheet.height() / 8)
-            painter.drawLine(sheet.left(), y, sheet.right(), y);
+        for (int i = 1; i < kColumns; ++i) {
+            double x = sheet.left() + sheet.width() * i / kColumns;
+            painter.drawLine(QPointF(x, sheet.top()), QPointF(x, sheet.bottom()));
+        }
+        for (int j = 1; j < kRows; ++j) {
+            double y = sheet.top() + band + rowHeight * j;
+            painter.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
+        }
         painter.setPen(QColor(33, 115, 70));
         painter.drawRect(sheet);
     }
