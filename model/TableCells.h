@@ -70,7 +70,8 @@ TableCell DataCell(const Recording& recording, const TableColumn& column, const 
 // channel, two decimals for an F0 column.
 NumberFormat ColumnNumberFormat(const Recording& recording, const TableColumn& column);
 // A data cell as a number: the channel's value clamped into its range (a log channel's 10 raised
-// to it, through single precision), or the F0 value; 0 when decoding fails.
+// to it, through single precision), or the F0 value; 0, not decoded, when decoding fails or gives
+// no finite number.
 NumericCell DataNumber(const Recording& recording, const TableColumn& column, SampleNumber sample);
 NumericCell DataNumber(const Recording& recording, const TableColumn& column, const RowCursor& cursor);
 
