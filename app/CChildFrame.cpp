@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CHistCurveDlg.h"
+#include "CExcelDlg.h"
 #include "CMainFrame.h"
 #include "CStatisticDlg.h"
 #include "CStatusBar.h"
@@ -17,6 +18,7 @@
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
+#include "RowSet.h"
 
 namespace qrb {
 
@@ -228,8 +230,7 @@ void CChildFrame::HoldWhile(const std::function<void()>& steps) {
 }
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (labels), the display settings (hide curves), the Excel export and the
-// print preview.
+// with the curve view (labels), the display settings (hide curves) and the print preview.
 void CChildFrame::OnZoomInCurve() {
     if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomIn();
 }
@@ -261,7 +262,15 @@ void CChildFrame::OnStatistics() {
     dialog.SetSpan(start, end);
     RunModal(dialog);
 }
-void CChildFrame::OnExportExcel() {}
+
+void CChildFrame::OnExportExcel() {
+    // The data table's rows as they stand; without a data table there is nothing to export.
+    const RowSet* rows = DataPage() ? DataPage()->ShownRows() : nullptr;
+    if (!rows || !recording_) return;
+    CExcelDlg dialog(*recording_, *rows, this);
+    RunModal(dialog);
+}
+
 void CChildFrame::OnPrintPreview() {}
 void CChildFrame::OnLabelManager() {}
 

@@ -32,16 +32,8 @@ bool ParseUnsigned(const std::string& text, T& value) {
 // The table the command prints: the rows of the range and their cells.
 class RowTable {
 public:
-    RowTable(const Recording& recording, const RowsOptions& options) : recording_(recording) {
-        const HistoryStore& store = recording.history;
-        rows_.rowStep = options.step;
-        rows_.descending = options.descending;
-        // A missing end is the store's end, but never on the far side of the given one: a range
-        // from after the data is empty, not swapped into the data.
-        int64_t from = options.from.value_or(std::min(store.FirstTime(), options.to.value_or(INT64_MAX)));
-        int64_t to = options.to.value_or(std::max(store.LastTime(), options.from.value_or(INT64_MIN)));
-        rows_.SetTimeRange(store, from, to);
-        rows_.Compute(store);
+    RowTable(const Recording& recording, const RowsOptions& options)
+        : recording_(recording), rows_(TableRows(recording.history, options)) {
         columns_ = TableColumns(recording);
         printed_ = uint64_t(rows_.rowCount);
         if (options.limit) printed_ = std::min(printed_, *options.limit);
@@ -125,6 +117,19 @@ void WriteText(const RowTable& table, std::ostream& out) {
 }
 
 }  // namespace
+
+RowSet TableRows(const HistoryStore& store, const RowsOptions& options) {
+    RowSet rows;
+    rows.rowStep = options.step;
+    rows.descending = options.descending;
+    // A missing end is the store's end, but never on the far side of the given one: a range
+    // from after the data is empty, not swapped into the data.
+    int64_t from = options.from.value_or(std::min(store.FirstTime(), options.to.value_or(INT64_MAX)));
+    int64_t to = options.to.value_or(std::max(store.LastTime(), options.from.value_or(INT64_MIN)));
+    rows.SetTimeRange(store, from, to);
+    rows.Compute(store);
+    return rows;
+}
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "RowSet.h"
 #include "Tool.h"
 
 namespace qrb::cli {
@@ -23,6 +24,9 @@ struct RowsOptions {
 
 // Reads the options of a parsed command line; false with a message on a usage error.
 bool ReadRowsOptions(const Arguments& args, RowsOptions& options, std::string& error);
+
+// The data table's rows for the options' range, step and order.
+RowSet TableRows(const HistoryStore& store, const RowsOptions& options);
 
 // Writes the rows of a loaded recording in the chosen format.
 void WriteRows(const Recording& recording, const RowsOptions& options, std::ostream& out);

@@ -103,6 +103,9 @@ void Usage(std::ostream& err) {
            "  stats FILE [--from T] [--to T] [--json]  peak, valley and average of every channel\n"
            "  render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI]\n"
            "                                           the curve page's picture (default 1200 x 700)\n"
+           "  xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
+           "                                           the Excel export of the table's rows; LIST: channels\n"
+           "                                           (from 1, comma-separated) left out\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
@@ -117,6 +120,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"demo", RunDemo},
         {"stats", RunStats},
         {"render", RunRender},
+        {"xlsx", RunXlsx},
     };
     return commands;
 }

@@ -20,6 +20,7 @@ constexpr int kExitNotLoaded = 3;
 struct ToolStreams {
     std::ostream& out;
     std::ostream& err;
+    bool errIsTerminal = false;  // progress of long work goes to err only then
 };
 
 // A command's arguments after the command word: positionals and --options in any order.
@@ -58,6 +59,7 @@ int RunSegment(const std::vector<std::string>& args, ToolStreams io);
 int RunDemo(const std::vector<std::string>& args, ToolStreams io);
 int RunStats(const std::vector<std::string>& args, ToolStreams io);
 int RunRender(const std::vector<std::string>& args, ToolStreams io);
+int RunXlsx(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

@@ -1,10 +1,14 @@
 #include "FuzzExercise.h"
 
+#include "RowCursor.h"
 #include "RowSet.h"
 #include "TableCells.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace qrb::fuzz {
@@ -63,7 +67,25 @@ void ExerciseDecoding(const Recording& r) {
     }
 }
 
-// The data table's rows over the whole store, both orders: the first and last few rows' cells.
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// A row cursor must answer what the per-sample lookups answer, however damaged the file.
+void ExpectCursorAsLookups(const Recording& r, const RowCursor& cursor, SampleNumber sample) {
+    bool same = cursor.Sample() == sample && cursor.Time() == r.history.TimeOfSample(sample);
+    for (int c = 0; c < kMaxChannels && same; ++c) {
+        double a = 0, b = 0, ea = 0, eb = 0;
+        same = cursor.Decode(c, &a) == r.DecodeAtSample(c, sample, &b, nullptr) && Same(a, b) &&
+               cursor.DecodeLog(c, &a, &ea) == r.DecodeLogAtSample(c, sample, &b, &eb, nullptr) && Same(a, b) &&
+               Same(ea, eb) && cursor.DecodeF0(c, &a) == r.DecodeF0AtSample(c, sample, &b, nullptr) && Same(a, b);
+    }
+    if (!same) {
+        std::fprintf(stderr, "row cursor and lookups differ at sample %u\n", unsigned(sample));
+        std::abort();
+    }
+}
+
+// The data table's rows over the whole store, both orders: the first and last few rows' cells,
+// by sample number and at a row cursor.
 void ExerciseRows(const Recording& r) {
     std::vector<TableColumn> columns = TableColumns(r);
     for (uint32_t step : {1u, 7u}) {
@@ -72,10 +94,14 @@ void ExerciseRows(const Recording& r) {
         rows.descending = step != 1;
         rows.SetTimeRange(r.history, INT64_MIN / 4, INT64_MAX / 4);
         rows.Compute(r.history);
+        RowCursor cursor(r, rows);
         for (int32_t row = 0; row < rows.rowCount; row = row < 3 ? row + 1 : std::max(row + 1, rows.rowCount - 3)) {
             SampleNumber sample = rows.SampleOfRow(row);
             sink = double(SampleTimeText(r, sample).size());
             for (const TableColumn& column : columns) sink = double(DataCell(r, column, sample).text.size());
+            cursor.MoveTo(row);
+            ExpectCursorAsLookups(r, cursor, sample);
+            for (const TableColumn& column : columns) sink = DataNumber(r, column, cursor).value;
         }
     }
 }

@@ -258,15 +258,33 @@ bool HistoryStore::ReadAt(uint64_t offset, void* out, size_t length) const {
     return container && container->FileBytes().Copy(size_t(offset), out, length);
 }
 
-bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const {
+bool HistoryStore::PlaceOfSample(SampleNumber n, SamplePlace& place) const {
     if (firstSample < 0 || lastSample < 0) return false;
     n = Clamp(n, SampleNumber(firstSample), SampleNumber(lastSample));
     const HistoryRun* run = FindRunBySample(n);
     if (!run) return false;
     const HistorySegment* s = SegmentBySample(*run, n);
+    if (!s) return false;
+    place = {run, s, n};
+    return true;
+}
+
+bool HistoryStore::RawAtPlace(const SamplePlace& place, int column, int16_t& out) const {
+    const HistorySegment* s = place.segment;
     uint64_t offset;
-    if (!s || !Position(*s, int64_t(n) - int64_t(s->firstSample), channel, offset)) return false;
+    if (!s || !Position(*s, int64_t(place.sample) - int64_t(s->firstSample), column, offset)) return false;
     return ReadAt(offset, &out, sizeof out);
+}
+
+int64_t HistoryStore::TimeAtPlace(const SamplePlace& place) const {
+    const HistorySegment* s = place.segment;
+    if (!s) return 0;
+    return s->startTime + OffsetOfStep(int64_t(place.sample) - int64_t(s->firstSample), s->interval);
+}
+
+bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const {
+    SamplePlace place;
+    return PlaceOfSample(n, place) && RawAtPlace(place, channel, out);
 }
 
 bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
@@ -311,11 +329,11 @@ int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
 }
 
 int64_t HistoryStore::TimeOfSample(SampleNumber n) const {
+    // Unlike the raw lookups, a number outside the store's range is not clamped first.
     const HistoryRun* run = FindRunBySample(n);
     if (!run) return 0;
     const HistorySegment* s = SegmentBySample(*run, n);
-    if (!s) return 0;
-    return s->startTime + OffsetOfStep(int64_t(n) - int64_t(s->firstSample), s->interval);
+    return TimeAtPlace({run, s, n});
 }
 
 int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {

@@ -21,6 +21,18 @@ constexpr int kMaxExtraColumns = 32;
 
 enum class LookupMode : int { Exact = 0, Next = 1, Previous = -1 };
 
+struct HistoryRun;
+struct HistorySegment;
+
+// Where the per-sample lookups read a sample: the run and the segment that hold it, and the
+// sample number after it was clamped into the store, the run and the segment. A cursor keeps it
+// from one row to the next.
+struct SamplePlace {
+    const HistoryRun* run = nullptr;
+    const HistorySegment* segment = nullptr;
+    SampleNumber sample = 0;
+};
+
 struct HistorySegment {
     uint32_t dataOffset = 0;  // from the start of the history part
     uint32_t dataSize = 0;
@@ -78,6 +90,11 @@ public:
     // The reads below answer false (or copy nothing more) for a record whose bytes lie past the
     // end of the file.
     bool RawAtSample(int channel, SampleNumber n, int16_t& out) const;
+    // The place RawAtSample reads sample n from; false when the store has no sample.
+    bool PlaceOfSample(SampleNumber n, SamplePlace& place) const;
+    bool RawAtPlace(const SamplePlace& place, int column, int16_t& out) const;
+    // The time of the sample at a place (TimeOfSample of a sample inside the store's range).
+    int64_t TimeAtPlace(const SamplePlace& place) const;
     bool RawAtTime(int channel, int64_t t, int16_t& out) const;
     // Copies RecordLength() bytes of sample n into record; time and number are optional.
     bool RecordAtSample(SampleNumber n, std::span<uint8_t> record, int64_t* time = nullptr,

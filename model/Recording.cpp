@@ -83,8 +83,14 @@ bool Recording::DecodeAtTime(int channel, int64_t t, double* value, double* frac
 }
 
 bool Recording::DecodeAtSample(int channel, uint32_t n, double* value, double* fraction) const {
+    SamplePlace place;
+    if (!history.PlaceOfSample(n, place)) return Failed(value, fraction);
+    return DecodeAtPlace(channel, place, value, fraction);
+}
+
+bool Recording::DecodeAtPlace(int channel, const SamplePlace& place, double* value, double* fraction) const {
     int16_t raw = 0;
-    if (channel < 0 || channel >= kMaxChannels || !history.RawAtSample(channel, n, raw))
+    if (channel < 0 || channel >= kMaxChannels || !history.RawAtPlace(place, channel, raw))
         return Failed(value, fraction);
     return DecodeRaw(channel, raw, true, value, fraction);
 }
@@ -110,19 +116,32 @@ bool Recording::DecodeLogAtTime(int channel, int64_t t, double* value, double* e
 }
 
 bool Recording::DecodeLogAtSample(int channel, uint32_t n, double* value, double* exponent, double* fraction) const {
+    SamplePlace place;
+    if (!history.PlaceOfSample(n, place)) return Failed(value, exponent, fraction);
+    return DecodeLogAtPlace(channel, place, value, exponent, fraction);
+}
+
+bool Recording::DecodeLogAtPlace(int channel, const SamplePlace& place, double* value, double* exponent,
+                                 double* fraction) const {
     int16_t raw = 0;
     double x = 0, f = 0;
-    if (channel < 0 || channel >= kMaxChannels || !history.RawAtSample(channel, n, raw))
+    if (channel < 0 || channel >= kMaxChannels || !history.RawAtPlace(place, channel, raw))
         return Failed(value, exponent, fraction);
     DecodeRaw(channel, raw, false, &x, &f);
     return LogResult(x, f, value, exponent, fraction);
 }
 
 bool Recording::DecodeF0AtSample(int id, uint32_t n, double* value, double* fraction) const {
+    SamplePlace place;
+    if (!history.PlaceOfSample(n, place)) return Failed(value, fraction);
+    return DecodeF0AtPlace(id, place, value, fraction);
+}
+
+bool Recording::DecodeF0AtPlace(int id, const SamplePlace& place, double* value, double* fraction) const {
     int column = history.ExtraColumn(id);
     int16_t raw = 0;
     // F0 columns are only defined for the recorders that write them (device type 5).
-    if (column < 0 || config.deviceType != 5 || !history.RawAtSample(column, n, raw))
+    if (column < 0 || config.deviceType != 5 || !history.RawAtPlace(place, column, raw))
         return Failed(value, fraction);
     double full = extra.F0Full() * 1.25;
     double v = double(raw) / 100.0;

@@ -160,6 +160,12 @@ public:
     bool DecodeLogAtTime(int channel, int64_t t, double* value, double* exponent, double* fraction) const;
     bool DecodeLogAtSample(int channel, uint32_t n, double* value, double* exponent, double* fraction) const;
     bool DecodeF0AtSample(int id, uint32_t n, double* value, double* fraction) const;
+    // The same at a place the store found for a sample (HistoryStore::PlaceOfSample); a cursor
+    // keeps the place from row to row instead of looking each sample up again.
+    bool DecodeAtPlace(int channel, const SamplePlace& place, double* value, double* fraction) const;
+    bool DecodeLogAtPlace(int channel, const SamplePlace& place, double* value, double* exponent,
+                          double* fraction) const;
+    bool DecodeF0AtPlace(int id, const SamplePlace& place, double* value, double* fraction) const;
 
 private:
     bool DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const;

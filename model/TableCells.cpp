@@ -1,6 +1,7 @@
 #include "TableCells.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace qrb {
@@ -65,20 +66,38 @@ std::string SampleTimeText(const Recording& recording, SampleNumber sample) {
     return FormatLocalTime(recording.history.TimeOfSample(sample));
 }
 
-TableCell DataCell(const Recording& recording, const TableColumn& column, SampleNumber sample) {
+namespace {
+
+// The decoders of one sample: by its number, through the store's lookups.
+struct SampleReader {
+    const Recording& recording;
+    SampleNumber sample;
+    bool Decode(int channel, double* value) const { return recording.DecodeAtSample(channel, sample, value, nullptr); }
+    bool DecodeLog(int channel, double* value, double* exponent) const {
+        return recording.DecodeLogAtSample(channel, sample, value, exponent, nullptr);
+    }
+    bool DecodeF0(int id, double* value) const { return recording.DecodeF0AtSample(id, sample, value, nullptr); }
+};
+
+int F0Id(const TableColumn& column) { return column.kind == ColumnKind::F0 ? column.channel : kTotalF0Id; }
+
+bool IsChannel(int channel) { return channel >= 0 && channel < kMaxChannels; }
+
+template <typename Reader>
+TableCell TextOf(const Recording& recording, const TableColumn& column, const Reader& read) {
     TableCell cell;
     double value = 0;
     switch (column.kind) {
         case ColumnKind::Value: {
-            if (column.channel < 0 || column.channel >= kMaxChannels) break;
+            if (!IsChannel(column.channel)) break;
             const ChannelInfo& channel = recording.channels[column.channel];
             if (channel.logScale) {
                 double exponent = 0;
-                if (!recording.DecodeLogAtSample(column.channel, sample, &value, &exponent, nullptr)) break;
+                if (!read.DecodeLog(column.channel, &value, &exponent)) break;
                 cell.text = FormatExponential(value);
                 cell.alarm = channel.InAlarm(exponent);
             } else {
-                if (!recording.DecodeAtSample(column.channel, sample, &value, nullptr)) break;
+                if (!read.Decode(column.channel, &value)) break;
                 cell.text = FormatChannelValue(value, channel);
                 cell.alarm = channel.InAlarm(value);
             }
@@ -86,14 +105,58 @@ TableCell DataCell(const Recording& recording, const TableColumn& column, Sample
         }
         case ColumnKind::F0:
         case ColumnKind::TotalF0: {
-            int id = column.kind == ColumnKind::F0 ? column.channel : kTotalF0Id;
-            if (!recording.DecodeF0AtSample(id, sample, &value, nullptr)) break;
+            if (!read.DecodeF0(F0Id(column), &value)) break;
             cell.text = FormatTwoDecimals(value);
             return cell;
         }
     }
     cell.text = kUndecodableText;
     return cell;
+}
+
+template <typename Reader>
+NumericCell NumberOf(const Recording& recording, const TableColumn& column, const Reader& read) {
+    NumericCell cell;
+    cell.format = ColumnNumberFormat(recording, column);
+    double value = 0;
+    if (column.kind == ColumnKind::Value) {
+        if (!IsChannel(column.channel) || !read.Decode(column.channel, &value)) return cell;
+        // A log channel's value is the exponent; its power of ten goes out in single precision.
+        if (recording.channels[column.channel].logScale) value = double(float(std::pow(10.0, value)));
+    } else if (!read.DecodeF0(F0Id(column), &value)) {
+        return cell;
+    }
+    // A power of ten past single precision is no number a workbook can hold: as undecodable.
+    if (!std::isfinite(value)) return cell;
+    cell.value = value;
+    cell.decoded = true;
+    return cell;
+}
+
+}  // namespace
+
+TableCell DataCell(const Recording& recording, const TableColumn& column, SampleNumber sample) {
+    return TextOf(recording, column, SampleReader{recording, sample});
+}
+
+TableCell DataCell(const Recording& recording, const TableColumn& column, const RowCursor& cursor) {
+    return TextOf(recording, column, cursor);
+}
+
+NumberFormat ColumnNumberFormat(const Recording& recording, const TableColumn& column) {
+    if (column.kind != ColumnKind::Value) return NumberFormat::Decimals2;
+    if (!IsChannel(column.channel)) return NumberFormat::Decimals0;
+    const ChannelInfo& channel = recording.channels[column.channel];
+    if (channel.logScale) return NumberFormat::Exponent;
+    return NumberFormat(std::min<int>(channel.decimals, 3));
+}
+
+NumericCell DataNumber(const Recording& recording, const TableColumn& column, SampleNumber sample) {
+    return NumberOf(recording, column, SampleReader{recording, sample});
+}
+
+NumericCell DataNumber(const Recording& recording, const TableColumn& column, const RowCursor& cursor) {
+    return NumberOf(recording, column, cursor);
 }
 
 }  // namespace qrb

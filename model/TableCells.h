@@ -1,11 +1,13 @@
 #pragma once
-// The columns and cell texts of the history data table. The table control draws them, the Excel
-// export writes its header from them and qrbtool prints them; none of them holds a copy of the
-// data: every cell is decoded from the store when asked for.
+// The columns and cells of the history data table, as texts and as numbers. The table control
+// draws the texts, the Excel export writes the header texts and the numbers, qrbtool prints them;
+// none of them holds a copy of the data: every cell is decoded from the store when asked for,
+// by sample number or at a row cursor.
 #include <string>
 #include <vector>
 
 #include "Recording.h"
+#include "RowCursor.h"
 
 namespace qrb {
 
@@ -25,6 +27,18 @@ struct TableColumn {
 struct TableCell {
     std::string text;    // UTF-8
     bool alarm = false;  // drawn red: the channel checks alarms and the value reaches a limit
+};
+
+// How a numeric cell is shown: the channel's decimals (3 at most), or the exponent form.
+enum class NumberFormat { Decimals0, Decimals1, Decimals2, Decimals3, Exponent };
+inline constexpr int kNumberFormatCount = 5;
+// The spreadsheet number format of each NumberFormat, in its order.
+inline constexpr const char* kNumberFormatCodes[kNumberFormatCount] = {"0", "0.0", "0.00", "0.000", "0.0E+0"};
+
+struct NumericCell {
+    double value = 0;  // 0 when the value cannot be decoded
+    NumberFormat format = NumberFormat::Decimals0;
+    bool decoded = false;
 };
 
 // The table's data columns: every channel in order (a hidden one keeps its place), each followed
@@ -50,5 +64,15 @@ std::string SampleTimeText(const Recording& recording, SampleNumber sample);
 // for a log channel, or an F0 value with two decimals; kUndecodableText when decoding fails
 // (never in alarm).
 TableCell DataCell(const Recording& recording, const TableColumn& column, SampleNumber sample);
+TableCell DataCell(const Recording& recording, const TableColumn& column, const RowCursor& cursor);
+
+// The number format of a data column: the channel's decimals, the exponent form for a log
+// channel, two decimals for an F0 column.
+NumberFormat ColumnNumberFormat(const Recording& recording, const TableColumn& column);
+// A data cell as a number: the channel's value clamped into its range (a log channel's 10 raised
+// to it, through single precision), or the F0 value; 0, not decoded, when decoding fails or gives
+// no finite number.
+NumericCell DataNumber(const Recording& recording, const TableColumn& column, SampleNumber sample);
+NumericCell DataNumber(const Recording& recording, const TableColumn& column, const RowCursor& cursor);
 
 }  // namespace qrb

@@ -75,6 +75,11 @@ constexpr int SegmentExportFailed = 61370;     // "片段转存失败：%s"
 constexpr int SegmentExportProgress = 61371;   // label of the progress dialog
 constexpr int SegmentExportCancelled = 61372;  // "片段转存已取消，没有写入文件。"
 constexpr int SegmentExportCancel = 61373;     // the progress dialog's cancel button
+// Excel export.
+constexpr int Notice = 61216;         // "提示", caption of the export's messages
+constexpr int ExcelExportDone = 61268;
+constexpr int ExcelExportFailed = 61269;      // with the reason
+constexpr int ExcelExportRowsCapped = 61270;  // rows written, rows of the table
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -90,6 +95,8 @@ constexpr int AccumulationDialog = 147;
 constexpr int AlarmListDialog = 182;
 constexpr int PowerRecordDialog = 188;
 constexpr int SystemLogDialog = 189;
+constexpr int ExcelDialog = 153;
+constexpr int ExcelPicture = 154;  // the picture at the export dialog's left
 }  // namespace resource
 
 // Control numbers.
@@ -143,6 +150,8 @@ constexpr int CurveEndDate = 1215;
 constexpr int CurveEndClock = 1216;
 constexpr int CurveQuery = 1217;
 constexpr int CurveSegmentExport = 1169;
+constexpr int ExcelProgress = 1057;
+constexpr int ExcelCancel = 1268;
 }  // namespace control
 
 }  // namespace qrb

@@ -22,15 +22,15 @@ MessageHook SetMessageHook(MessageHook hook) {
     return previous;
 }
 
-void ShowMessage(QWidget* parent, const QString& text, MessageKind kind) {
+void ShowMessage(QWidget* parent, const QString& text, MessageKind kind, const QString& caption) {
     if (Hook()) {
-        Hook()(MessageRecord{text, kind});
+        Hook()(MessageRecord{text, kind, caption});
         return;
     }
     QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
                              : kind == MessageKind::Error     ? QMessageBox::Critical
                                                               : QMessageBox::Warning;
-    QMessageBox box(icon, LoadText(text::ApplicationName), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, caption.isEmpty() ? LoadText(text::ApplicationName) : caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 

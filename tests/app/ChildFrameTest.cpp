@@ -23,6 +23,7 @@
 #include "CHistCurveCtrl.h"
 #include "CHistCurveDlg.h"
 #include "CChildFrame.h"
+#include "CExcelDlg.h"
 #include "CMainFrame.h"
 #include "CQRBApp.h"
 #include "CStatusBar.h"
@@ -199,7 +200,10 @@ TEST_F(RecordingWindowTest, PerFileCommandsFollowTheActiveWindowAndItsTab) {
     EXPECT_TRUE(enabled(command::PrintPreview));
     EXPECT_FALSE(child->CurvePage()->isVisibleTo(child));
     EXPECT_FALSE(child->OnCommand(command::ZoomInCurve));
+    // The export starts with its save question; the user cancels it.
+    CExcelDlg::PathChooser previous = CExcelDlg::SetPathChooser([](QWidget*, const QString&) { return QString(); });
     EXPECT_TRUE(child->OnCommand(command::ExportExcel));
+    CExcelDlg::SetPathChooser(previous);
 
     child->SelectTab(CChildFrame::kCurveTab);
     EXPECT_TRUE(enabled(command::ZoomInCurve));

@@ -1,6 +1,8 @@
 // The rows of the history data table and the texts of their cells.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HistoryFixtures.h"
 #include "RowSet.h"
 #include "TableCells.h"
@@ -332,6 +334,56 @@ TEST(CellsPastTheFileEnd, ShowDashes) {
                   std::to_string(test::FixtureSample(kPartT0 + 10 * uint32_t(row), 0)))
             << row;
     for (int32_t row = 5; row < 10; ++row) EXPECT_EQ(DataCell(recording, column, rows.SampleOfRow(row)).text, "---") << row;
+}
+
+TEST_F(Cells, NumbersWithTheFormatsOfTheirColumns) {
+    struct {
+        TableColumn column;
+        double value;
+        NumberFormat format;
+    } const cases[] = {
+        {{ColumnKind::Value, 0}, 64.0, NumberFormat::Decimals1},
+        {{ColumnKind::Value, 1}, double(float(std::pow(10.0, 6.41))), NumberFormat::Exponent},
+        {{ColumnKind::Value, 2}, 642, NumberFormat::Decimals0},
+        {{ColumnKind::Value, 3}, 0.643, NumberFormat::Decimals3},
+        {{ColumnKind::F0, 0}, 6.48, NumberFormat::Decimals2},
+        {{ColumnKind::TotalF0, -1}, 6.50, NumberFormat::Decimals2},
+    };
+    for (const auto& c : cases) {
+        NumericCell cell = DataNumber(recording, c.column, kLast);
+        EXPECT_TRUE(cell.decoded) << c.column.channel;
+        EXPECT_DOUBLE_EQ(cell.value, c.value) << c.column.channel;
+        EXPECT_EQ(cell.format, c.format) << c.column.channel;
+    }
+    recording.channels[3].decimals = 5;
+    EXPECT_EQ(ColumnNumberFormat(recording, {ColumnKind::Value, 3}), NumberFormat::Decimals3);
+    EXPECT_STREQ(kNumberFormatCodes[int(NumberFormat::Exponent)], "0.0E+0");
+}
+
+TEST_F(Cells, LogNumbersArePowersOfTheClampedValueInSinglePrecision) {
+    ChannelInfo& log = recording.channels[1];
+    log.rangeLow = -5;
+    log.rangeHigh = -3;  // 6.41 is clamped to -3, as the value decoder clamps
+    NumericCell cell = DataNumber(recording, {ColumnKind::Value, 1}, kLast);
+    EXPECT_EQ(cell.value, double(0.001f));
+    // The text follows the exponent itself.
+    EXPECT_EQ(DataCell(recording, {ColumnKind::Value, 1}, kLast).text, "2.6E+6");
+    // 10^641 is past single precision: no number a workbook can hold, written as undecodable.
+    log.rangeLow = -10000;
+    log.rangeHigh = 10000;
+    log.decimals = 0;
+    cell = DataNumber(recording, {ColumnKind::Value, 1}, kLast);
+    EXPECT_FALSE(cell.decoded);
+    EXPECT_EQ(cell.value, 0);
+}
+
+TEST_F(Cells, UndecodableNumbersAreZero) {
+    recording.config.channelCount = 16;
+    for (TableColumn column : {TableColumn{ColumnKind::Value, 12}, TableColumn{ColumnKind::F0, 3}}) {
+        NumericCell cell = DataNumber(recording, column, kLast);
+        EXPECT_FALSE(cell.decoded);
+        EXPECT_EQ(cell.value, 0);
+    }
 }
 
 TEST_F(Cells, RowNumberAndTimeTexts) {

@@ -1,0 +1,257 @@
+// The Excel export of 1,000,000 rows × 16 channels against a bare loop that writes the same cells
+// (the same texts, numbers and formats, from arrays filled beforehand) with libxlsxwriter alone:
+// what the export adds to the library's own work, and the memory the export takes.
+//
+// Each side runs three times, alternating, and the fastest run of each counts, so other work on
+// the machine disturbs the ratio as little as possible. Counters: seconds of CPU and wall time of
+// each side, their ratios, and the export's peak memory above what the process held before it.
+#include <benchmark/benchmark.h>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ExcelWorkbook.h"
+#include "FileImage.h"
+#include "Recording.h"
+#include "RowCursor.h"
+#include "TableCells.h"
+
+namespace qrb {
+namespace {
+
+constexpr uint32_t kT0 = 1'700'000'000;
+constexpr uint32_t kRows = 1'000'000;
+constexpr int kChannels = 16;
+constexpr int kRecordLength = 2 * kChannels;
+constexpr int kRuns = 3;
+
+// A folder of the benchmark's files, removed at the end.
+struct BenchFolder {
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-excel-bench-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string(".");
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+// A Quinmor file whose only part is an HDV2000 history of kRows records of 16 channels, 1 s apart.
+std::string WriteHistoryFile(const std::string& folder) {
+    std::string path = folder + "/excel.QRB";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ByteImage header(32);
+    header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
+    out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
+    ByteImage part(64);
+    for (size_t at : {size_t(0), size_t(32)}) {
+        part.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + kRows - 1).U32(at + 16, kRows);
+        part.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
+    }
+    out.write(reinterpret_cast<const char*>(part.bytes.data()), 64);
+    std::vector<uint16_t> chunk;
+    for (uint32_t k = 0; k < kRows; ++k) {
+        for (int c = 0; c < kChannels; ++c) chunk.push_back(uint16_t(k * 7 + uint32_t(c) * 4099));
+        if (chunk.size() >= (1u << 20) || k + 1 == kRows) {
+            out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size() * 2));
+            chunk.clear();
+        }
+    }
+    ByteImage entry(16);
+    entry.U32(0, 64 + kRows * kRecordLength).Text(4, "HistData", 10).Check(15, 0, 15);
+    out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
+    return path;
+}
+
+// The recording of a recorder of the unsigned 16-bit family with 16 named channels: decimals 0 to
+// 3 and one vacuum channel on a log scale.
+bool OpenRecording(Recording& recording, const std::string& path) {
+    if (!recording.container.Open(path) || !recording.container.Recognise()) return false;
+    const CQRBXDocPart* part = recording.container.FindPart("HistData");
+    recording.config.deviceType = 3;
+    recording.config.channelCount = kChannels;
+    if (!part || !ReadHistory(recording, *part)) return false;
+    for (int i = 0; i < kChannels; ++i) {
+        ChannelInfo& channel = recording.channels[i];
+        channel.shown = 1;
+        SetField(channel.tag, u"TT-" + std::u16string(1, char16_t(u'A' + i)) + u"01");
+        SetField(channel.unit, i % 2 ? u"℃" : u"kPa");
+        channel.decimals = uint8_t(i % 4);
+        channel.rangeLow = -100;
+        channel.rangeHigh = float(100 + 100 * i);
+    }
+    recording.channels[8].logScale = 1;
+    recording.channels[8].rangeLow = -6;
+    recording.channels[8].rangeHigh = 2;
+    return true;
+}
+
+RowSet AllRows(const Recording& recording) {
+    RowSet rows;
+    rows.SetTimeRange(recording.history, recording.history.FirstTime(), recording.history.LastTime());
+    rows.Compute(recording.history);
+    return rows;
+}
+
+// The cells of every row, made before the bare loop runs: its rows cost the library's work only.
+struct PreparedCells {
+    std::vector<std::string> header;
+    std::vector<std::string> times;
+    std::vector<double> values;  // row after row, one per data column
+    std::vector<NumberFormat> formats;  // per data column
+};
+
+PreparedCells Prepare(const Recording& recording, const RowSet& rows) {
+    PreparedCells cells;
+    std::vector<TableColumn> columns = ExportColumns(recording);
+    cells.header = ExportHeader(recording, columns, "序号", "时间");
+    for (const TableColumn& column : columns) cells.formats.push_back(ColumnNumberFormat(recording, column));
+    cells.times.reserve(size_t(rows.rowCount));
+    cells.values.reserve(size_t(rows.rowCount) * columns.size());
+    RowCursor cursor(recording, rows);
+    for (int32_t r = 0; r < rows.rowCount; ++r) {
+        cursor.MoveTo(r);
+        cells.times.push_back(FormatLocalTime(cursor.Time()));
+        for (const TableColumn& column : columns) cells.values.push_back(DataNumber(recording, column, cursor).value);
+    }
+    return cells;
+}
+
+// The same workbook with libxlsxwriter alone.
+bool WriteBare(const PreparedCells& cells, const std::string& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::string temporary = std::filesystem::temp_directory_path().string();
+    options.tmpdir = temporary.data();
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    if (!workbook) return false;
+    lxw_format* formats[kNumberFormatCount];
+    for (int i = 0; i < kNumberFormatCount; ++i) {
+        formats[i] = workbook_add_format(workbook);
+        format_set_num_format(formats[i], kNumberFormatCodes[i]);
+    }
+    const size_t columns = cells.formats.size();
+    lxw_worksheet* sheet = nullptr;
+    for (size_t i = 0; i < cells.times.size(); ++i) {
+        if (i % kExcelRowsPerSheet == 0) {
+            sheet = workbook_add_worksheet(workbook, nullptr);
+            for (size_t c = 0; c < cells.header.size(); ++c) worksheet_write_string(sheet, 0, lxw_col_t(c), cells.header[c].c_str(), nullptr);
+            worksheet_set_column(sheet, 1, 1, kExcelTimeColumnWidth, nullptr);
+        }
+        lxw_row_t row = lxw_row_t(i % kExcelRowsPerSheet + 1);
+        worksheet_write_number(sheet, row, 0, double(i + 1), nullptr);
+        worksheet_write_string(sheet, row, 1, cells.times[i].c_str(), nullptr);
+        const double* values = &cells.values[i * columns];
+        for (size_t c = 0; c < columns; ++c)
+            worksheet_write_number(sheet, row, lxw_col_t(c + 2), values[c], formats[int(cells.formats[c])]);
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+struct Times {
+    double cpu = 1e300;
+    double wall = 1e300;
+};
+
+template <typename Work>
+void Measure(Times& best, Work work) {
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+    auto wallStart = std::chrono::steady_clock::now();
+    work();
+    std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    best.cpu = std::min(best.cpu, double(cpuEnd.tv_sec - cpuStart.tv_sec) + 1e-9 * double(cpuEnd.tv_nsec - cpuStart.tv_nsec));
+    best.wall = std::min(best.wall, wall.count());
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+double StatusKilobytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name + ":", 0) == 0) return std::atof(line.c_str() + name.size() + 1);
+    return 0;
+}
+
+// Lets the peak resident size start again from the present one.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
+    BenchFolder folder;
+    Recording recording;
+    if (!OpenRecording(recording, WriteHistoryFile(folder.path))) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    const RowSet rows = AllRows(recording);
+    const PreparedCells cells = Prepare(recording, rows);
+    ExcelExportRequest request;
+    request.rows = rows;
+    request.path = folder.path + "/export.xlsx";
+    request.rowNumberText = "序号";
+    request.timeText = "时间";
+
+    Times exported, bare;
+    double peakMegabytes = 0;
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            std::filesystem::remove(request.path);
+            double before = StatusKilobytes("VmRSS");
+            ResetPeakMemory();
+            Measure(exported, [&] {
+                if (WriteExcelWorkbook(recording, request).status != ExcelExportStatus::Written)
+                    state.SkipWithError("the export failed");
+            });
+            peakMegabytes = std::max(peakMegabytes, (StatusKilobytes("VmHWM") - before) / 1024);
+            Measure(bare, [&] {
+                if (!WriteBare(cells, folder.path + "/bare.xlsx")) state.SkipWithError("the bare loop failed");
+            });
+        }
+    }
+    state.counters["rows"] = rows.rowCount;
+    state.counters["export_cpu_s"] = exported.cpu;
+    state.counters["bare_cpu_s"] = bare.cpu;
+    state.counters["ratio_cpu"] = exported.cpu / bare.cpu;
+    state.counters["export_wall_s"] = exported.wall;
+    state.counters["bare_wall_s"] = bare.wall;
+    state.counters["ratio_wall"] = exported.wall / bare.wall;
+    state.counters["export_peak_MB"] = peakMegabytes;
+    state.counters["xlsx_MB"] = double(std::filesystem::file_size(request.path)) / (1 << 20);
+}
+BENCHMARK(BM_ExcelExportAgainstBareLoop)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The export's own share of a row: the cursor, the time text and the numbers, without the writing.
+void BM_ExportRowsWithoutWriting(benchmark::State& state) {
+    BenchFolder folder;
+    Recording recording;
+    if (!OpenRecording(recording, WriteHistoryFile(folder.path))) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    const RowSet rows = AllRows(recording);
+    const std::vector<TableColumn> columns = ExportColumns(recording);
+    for (auto _ : state) {
+        RowCursor cursor(recording, rows);
+        for (int32_t r = 0; r < rows.rowCount; ++r) {
+            cursor.MoveTo(r);
+            benchmark::DoNotOptimize(FormatLocalTime(cursor.Time()));
+            for (const TableColumn& column : columns) benchmark::DoNotOptimize(DataNumber(recording, column, cursor));
+        }
+    }
+    state.counters["rows"] = rows.rowCount;
+}
+BENCHMARK(BM_ExportRowsWithoutWriting)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qrb

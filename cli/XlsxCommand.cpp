@@ -1,0 +1,98 @@
+// qrbtool xlsx: the Excel export of the data table's rows, written by the program's own writer.
+#include <charconv>
+#include <ostream>
+#include <set>
+
+#include "BuiltinStrings.h"
+#include "ExcelWorkbook.h"
+#include "ResourceIds.h"
+#include "RowsCommand.h"
+
+namespace qrb::cli {
+
+namespace {
+
+constexpr const char* kXlsxUsage =
+    "usage: qrbtool xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]";
+
+// "2,5,7": channel numbers from 1; false on anything else.
+bool ParseChannelList(const std::string& text, std::set<int>& channels) {
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = std::min(text.find(',', at), text.size());
+        int number = 0;
+        auto [stop, error] = std::from_chars(text.data() + at, text.data() + comma, number);
+        if (error != std::errc() || stop != text.data() + comma || number < 1) return false;
+        channels.insert(number);
+        at = comma + 1;
+    }
+    return true;
+}
+
+// Every channel counts as shown but the listed ones; false when the file has no such channel.
+bool ShowChannels(Recording& recording, const std::set<int>& hidden, std::ostream& err) {
+    const int count = std::min<int>(recording.config.channelCount, kMaxChannels);
+    for (int number : hidden) {
+        if (number > count) {
+            err << "no channel " << number << ": the file has " << count << " channels\n";
+            return false;
+        }
+    }
+    for (int i = 0; i < kMaxChannels; ++i) recording.channels[i].shown = hidden.count(i + 1) ? 0 : 1;
+    return true;
+}
+
+// "row N of M (P%)" on one line of the terminal, redrawn as the percentage moves.
+ExcelExportProgress TerminalProgress(std::ostream& err, uint64_t& shownPercent) {
+    ExcelExportProgress progress;
+    progress.row = [&err, &shownPercent](uint64_t row, uint64_t rows) {
+        uint64_t percent = row * 100 / rows;
+        if (percent == shownPercent) return;
+        shownPercent = percent;
+        err << "\rrow " << row + 1 << " of " << rows << " (" << percent << "%)" << std::flush;
+    };
+    progress.closing = [&err] { err << "\rcompressing the workbook ...         " << std::flush; };
+    return progress;
+}
+
+}  // namespace
+
+int RunXlsx(const std::vector<std::string>& argsIn, ToolStreams io) {
+    Arguments args;
+    RowsOptions options;
+    std::set<int> hidden;
+    std::string error;
+    bool parsed = args.Parse(argsIn, {"--from", "--to", "--step", "--hide"}, {"--desc"}, error) &&
+                  ReadRowsOptions(args, options, error);
+    if (parsed && args.Value("--hide") && !ParseChannelList(*args.Value("--hide"), hidden)) {
+        error = "--hide needs channel numbers from 1, separated by commas: " + *args.Value("--hide");
+        parsed = false;
+    }
+    if (!parsed || args.Positionals().size() != 2) {
+        if (!error.empty()) io.err << error << '\n';
+        io.err << kXlsxUsage << '\n';
+        return kExitUsage;
+    }
+    const std::string& out = args.Positionals()[1];
+    Recording recording;
+    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (!ShowChannels(recording, hidden, io.err)) return kExitRefused;
+
+    ExcelExportRequest request;
+    request.rows = TableRows(recording.history, options);
+    request.path = out;
+    request.rowNumberText = BuiltinString(text::RowNumber);
+    request.timeText = BuiltinString(text::TimeHeader);
+    uint64_t shownPercent = UINT64_MAX;
+    ExcelExportProgress progress = io.errIsTerminal ? TerminalProgress(io.err, shownPercent) : ExcelExportProgress();
+    ExcelExportResult result = WriteExcelWorkbook(recording, request, progress);
+    if (io.errIsTerminal) io.err << '\n';
+    if (result.status != ExcelExportStatus::Written) {
+        io.err << "cannot write " << out << ": " << result.reason << '\n';
+        return kExitRefused;
+    }
+    io.out << "wrote " << result.rowsWritten << " of " << result.rowsTotal << " rows to " << out << '\n';
+    return kExitOk;
+}
+
+}  // namespace qrb::cli

@@ -1,0 +1,203 @@
+#include "CExcelDlg.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "MessageBox.h"
+#include "Recording.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+
+namespace {
+
+// The save question's texts are the same in every language.
+constexpr const char* kSaveTitle = "Excel Export";
+constexpr const char* kSaveFilter = "Microsoft Excel Sheet(*.xlsx)";
+constexpr const char* kSaveSuffix = "xlsx";
+
+// Progress goes to the window in steps of a thousandth, not once per row.
+constexpr uint64_t kProgressSteps = 1000;
+
+CExcelDlg::PathChooser& Chooser() {
+    static CExcelDlg::PathChooser chooser;
+    return chooser;
+}
+
+QString AskSavePath(QWidget* parent, const QString& defaultName) {
+    if (Chooser()) return Chooser()(parent, defaultName);
+    QFileDialog dialog(parent, QString::fromUtf8(kSaveTitle), defaultName, QString::fromUtf8(kSaveFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromUtf8(kSaveSuffix));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+// The picture at the dialog's left: a sheet of cells under a green title band.
+class CExcelPicture : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int kColumns = 4, kRows = 6;
+        QPainter painter(this);
+        const QRectF sheet = QRectF(rect()).adjusted(8, 8, -8, -8);
+        const double band = sheet.height() / 5, rowHeight = (sheet.height() - band) / kRows;
+        painter.fillRect(sheet, Qt::white);
+        painter.fillRect(QRectF(sheet.topLeft(), QSizeF(sheet.width(), band)), QColor(33, 115, 70));
+        painter.setPen(QColor(190, 190, 190));
+        for (int i = 1; i < kColumns; ++i) {
+            double x = sheet.left() + sheet.width() * i / kColumns;
+            painter.drawLine(QPointF(x, sheet.top()), QPointF(x, sheet.bottom()));
+        }
+        for (int j = 1; j < kRows; ++j) {
+            double y = sheet.top() + band + rowHeight * j;
+            painter.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
+        }
+        painter.setPen(QColor(33, 115, 70));
+        painter.drawRect(sheet);
+    }
+};
+
+}  // namespace
+
+CExcelDlg::PathChooser CExcelDlg::SetPathChooser(PathChooser chooser) {
+    PathChooser previous = std::move(Chooser());
+    Chooser() = std::move(chooser);
+    return previous;
+}
+
+CExcelDlg::CExcelDlg(const Recording& recording, const RowSet& rows, QWidget* parent, Writer writer)
+    : CTemplateDialog(resource::ExcelDialog, parent), recording_(recording), rows_(rows), writer_(std::move(writer)) {
+    if (QWidget* placeholder = Control(resource::ExcelPicture)) {
+        auto* picture = new CExcelPicture(this);
+        picture->setGeometry(placeholder->geometry());
+    }
+    if (auto* cancel = Get<QPushButton>(control::ExcelCancel))
+        connect(cancel, &QPushButton::clicked, this, &CExcelDlg::OnCancel);
+}
+
+CExcelDlg::~CExcelDlg() {
+    cancel_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+QString CExcelDlg::DefaultFileName() const { return QString::fromStdString(ExcelDefaultFileName(recording_, rows_)); }
+
+void CExcelDlg::showEvent(QShowEvent* event) {
+    CTemplateDialog::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    // The save question comes once the dialog is on the screen.
+    QTimer::singleShot(0, this, &CExcelDlg::Start);
+}
+
+void CExcelDlg::Start() {
+    path_ = AskSavePath(this, DefaultFileName());
+    if (path_.isEmpty()) {
+        QDialog::reject();
+        return;
+    }
+    ExcelExportRequest request;
+    request.rows = rows_;
+    request.path = QFile::encodeName(path_).toStdString();
+    request.rowNumberText = LoadText(text::RowNumber).toStdString();
+    request.timeText = LoadText(text::TimeHeader).toStdString();
+    cancel_ = false;
+    running_ = true;
+    worker_ = std::thread([this, request] {
+        uint64_t shownStep = UINT64_MAX;
+        ExcelExportProgress progress;
+        progress.cancel = &cancel_;
+        progress.row = [this, &shownStep](uint64_t row, uint64_t rows) {
+            uint64_t step = row * kProgressSteps / rows;
+            if (step == shownStep) return;
+            shownStep = step;
+            QMetaObject::invokeMethod(this, [this, row, rows] { ShowRowProgress(row, rows); }, Qt::QueuedConnection);
+        };
+        progress.closing = [this] { QMetaObject::invokeMethod(this, [this] { ShowClosing(); }, Qt::QueuedConnection); };
+        result_ = writer_(recording_, request, progress);
+        QMetaObject::invokeMethod(this, [this] { OnWorkerEnded(); }, Qt::QueuedConnection);
+    });
+}
+
+void CExcelDlg::ShowRowProgress(uint64_t row, uint64_t rows) {
+    if (auto* bar = Get<QProgressBar>(control::ExcelProgress)) {
+        bar->setRange(0, int(rows));
+        bar->setValue(int(row));
+    }
+}
+
+void CExcelDlg::ShowClosing() {
+    // The library compresses the sheets with no progress of its own: a busy bar says it works.
+    if (auto* bar = Get<QProgressBar>(control::ExcelProgress)) bar->setRange(0, 0);
+    setCursor(Qt::BusyCursor);
+}
+
+void CExcelDlg::OnCancel() {
+    if (!running_) {
+        QDialog::reject();
+        return;
+    }
+    // The worker stops before its next row (or drops the workbook once it is compressed); the
+    // dialog closes when it has ended.
+    cancel_ = true;
+    if (auto* cancel = Get<QPushButton>(control::ExcelCancel)) cancel->setEnabled(false);
+}
+
+void CExcelDlg::OnWorkerEnded() {
+    if (worker_.joinable()) worker_.join();
+    running_ = false;
+    unsetCursor();
+    Report(result_);
+    if (result_.status == ExcelExportStatus::Written) accept();
+    else QDialog::reject();
+}
+
+void CExcelDlg::Report(const ExcelExportResult& result) {
+    const QString caption = LoadText(text::Notice);
+    switch (result.status) {
+    case ExcelExportStatus::Written: {
+        QString message = LoadText(text::ExcelExportDone);
+        if (result.rowsWritten < result.rowsTotal)
+            message += u'\n' + FormatText(LoadText(text::ExcelExportRowsCapped),
+                                          {qulonglong(result.rowsWritten), qulonglong(result.rowsTotal)});
+        ShowMessage(this, message, MessageKind::Information, caption);
+        break;
+    }
+    case ExcelExportStatus::Failed:
+        ShowMessage(this, FormatText(LoadText(text::ExcelExportFailed), {QString::fromStdString(result.reason)}),
+                    MessageKind::Warning, caption);
+        break;
+    case ExcelExportStatus::Cancelled:
+        break;
+    }
+}
+
+void CExcelDlg::reject() {
+    if (running_) return;
+    QDialog::reject();
+}
+
+void CExcelDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape are no dialog keys here: neither closes the dialog.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        CTemplateDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace qrb

@@ -1,0 +1,176 @@
+// The Excel export dialog: the save question with its default name, the worker and its messages,
+// the busy bar while the workbook is compressed, cancelling, and a dialog that cannot be closed
+// while its worker runs.
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "CExcelDlg.h"
+#include "ExportFixture.h"
+#include "ResourceIds.h"
+#include "ViewTestSupport.h"
+#include "XlsxReader.h"
+
+namespace qrb {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Answers the save question with a fixed path and remembers the default name it was offered.
+class SaveAnswer {
+public:
+    explicit SaveAnswer(QString path) : path_(std::move(path)) {
+        previous_ = CExcelDlg::SetPathChooser([this](QWidget*, const QString& defaultName) {
+            offered = defaultName;
+            return path_;
+        });
+    }
+    ~SaveAnswer() { CExcelDlg::SetPathChooser(std::move(previous_)); }
+    QString offered;
+
+private:
+    QString path_;
+    CExcelDlg::PathChooser previous_;
+};
+
+// Every message box with its caption and kind.
+class Messages {
+public:
+    Messages() { previous_ = SetMessageHook([this](const MessageRecord& m) { records.push_back(m); }); }
+    ~Messages() { SetMessageHook(std::move(previous_)); }
+    std::vector<MessageRecord> records;
+
+private:
+    MessageHook previous_;
+};
+
+class ExcelDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::BuildExportRecording(recording, dir);
+        rows = test::WholeRecordingRows(recording);
+    }
+    QString Path(const std::string& name) const { return QString::fromStdString(dir.File(name)); }
+
+    test::TempDir dir;
+    Recording recording;
+    RowSet rows;
+};
+
+TEST_F(ExcelDialog, IsBuiltFromItsTemplate) {
+    CExcelDlg dialog(recording, rows);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Excel导出"));
+    ASSERT_NE(dialog.Get<QProgressBar>(control::ExcelProgress), nullptr);
+    ASSERT_NE(dialog.Get<QPushButton>(control::ExcelCancel), nullptr);
+    EXPECT_EQ(dialog.Get<QPushButton>(control::ExcelCancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(dialog.size(), dialog.Controls().Size());
+}
+
+TEST_F(ExcelDialog, ClosesAtOnceWhenTheSaveQuestionIsCancelled) {
+    SaveAnswer answer{QString()};
+    Messages messages;
+    CExcelDlg dialog(recording, test::WholeRecordingRows(recording, 3, true));
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    // The default name is the first sample's time, also for descending rows.
+    EXPECT_EQ(answer.offered, QStringLiteral("2023-11-14 22_13_40"));
+    EXPECT_TRUE(messages.records.empty());
+}
+
+TEST_F(ExcelDialog, WritesTheWorkbookAndSaysSo) {
+    SaveAnswer answer{Path("out.xlsx")};
+    Messages messages;
+    CExcelDlg dialog(recording, rows);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(answer.offered, QStringLiteral("2023-11-14 22_13_20"));
+    ASSERT_EQ(messages.records.size(), 1u);
+    EXPECT_EQ(messages.records[0].text, QStringLiteral("Excel输出完成"));
+    EXPECT_EQ(messages.records[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages.records[0].kind, MessageKind::Information);
+    std::optional<test::XlsxWorkbook> workbook = test::ReadXlsx(dir.File("out.xlsx"));
+    ASSERT_TRUE(workbook);
+    EXPECT_EQ(workbook->sheets.at(0).rowCount, rows.rowCount + 1);
+    EXPECT_EQ(workbook->sheets[0].Cell(0, 0)->text, "序号");  // the interface language's texts
+}
+
+TEST_F(ExcelDialog, SaysHowManyRowsWereWrittenWhenTheCapCutThem) {
+    SaveAnswer answer{Path("out.xlsx")};
+    Messages messages;
+    CExcelDlg dialog(recording, rows, nullptr, [](const Recording&, const ExcelExportRequest&, const ExcelExportProgress&) {
+        return ExcelExportResult{ExcelExportStatus::Written, 5'000'000, 6'000'000, ""};
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    ASSERT_EQ(messages.records.size(), 1u);
+    EXPECT_EQ(messages.records[0].text, QStringLiteral("Excel输出完成\n只写入了前 5000000 行（共 6000000 行）"));
+}
+
+TEST_F(ExcelDialog, AFailureSaysWhyAndNeverSaysDone) {
+    SaveAnswer answer{Path("missing/out.xlsx")};
+    Messages messages;
+    CExcelDlg dialog(recording, rows);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    ASSERT_EQ(messages.records.size(), 1u);
+    EXPECT_EQ(messages.records[0].text, QStringLiteral("Excel输出失败：No such file or directory"));
+    EXPECT_EQ(messages.records[0].kind, MessageKind::Warning);
+    EXPECT_FALSE(QFile::exists(Path("missing/out.xlsx")));
+}
+
+TEST_F(ExcelDialog, ShowsABusyBarWhileTheWorkbookIsCompressed) {
+    SaveAnswer answer{Path("out.xlsx")};
+    Messages messages;
+    std::atomic<bool> release{false};
+    CExcelDlg dialog(recording, rows, nullptr, [&](const Recording&, const ExcelExportRequest&, const ExcelExportProgress& p) {
+        p.row(0, 10);
+        p.closing();
+        while (!release) std::this_thread::sleep_for(1ms);
+        return ExcelExportResult{ExcelExportStatus::Written, 10, 10, ""};
+    });
+    QProgressBar* bar = dialog.Get<QProgressBar>(control::ExcelProgress);
+    bool busy = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        busy = QTest::qWaitFor([&] { return bar->minimum() == 0 && bar->maximum() == 0; }, 5000);
+        release = true;
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(busy);
+}
+
+// While the worker runs, the close box, Escape and Enter leave the dialog open; its cancel button
+// stops the worker, and the dialog closes without a message once the worker has ended.
+TEST_F(ExcelDialog, StaysOpenWhileItsWorkerRunsUntilCancelled) {
+    SaveAnswer answer{Path("out.xlsx")};
+    Messages messages;
+    std::atomic<bool> sawCancel{false};
+    CExcelDlg dialog(recording, rows, nullptr, [&](const Recording&, const ExcelExportRequest&, const ExcelExportProgress& p) {
+        for (uint64_t row = 0;; ++row) {
+            if (p.cancel->load()) break;
+            p.row(row % 1000, 1000);
+            std::this_thread::sleep_for(1ms);
+        }
+        sawCancel = true;
+        return ExcelExportResult{ExcelExportStatus::Cancelled, 0, 10, ""};
+    });
+    QProgressBar* bar = dialog.Get<QProgressBar>(control::ExcelProgress);
+    bool keptOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        bool moving = QTest::qWaitFor([&] { return bar->value() > 0; }, 5000);
+        dialog.close();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QTest::qWait(50);
+        keptOpen = moving && dialog.isVisible() && dialog.IsRunning();
+        QTest::mouseClick(dialog.Get<QPushButton>(control::ExcelCancel), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(dialog.IsRunning());
+    EXPECT_TRUE(messages.records.empty());
+}
+
+}  // namespace
+}  // namespace qrb
