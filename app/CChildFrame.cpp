@@ -114,6 +114,7 @@ bool CChildFrame::Create() {
     pages_[kDataTab] = CreateDataPage(client_);
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
+    for (CRecordingPage* page : pages_) page->SetEditor(this);
     tabs_->addTab(LoadText(text::DataTab));
 
     tabs_->setCurrentIndex(kCurveTab);
@@ -203,6 +204,12 @@ void CChildFrame::DestroyWithoutClosing() {
     delete this;
 }
 
+void CChildFrame::RecordingEdited(RecordingChange change) {
+    // The data page first: its query decides the table's columns before anything repaints.
+    pages_[kDataTab]->RecordingChanged(change);
+    pages_[kCurveTab]->RecordingChanged(change);
+}
+
 int CChildFrame::RunModal(QDialog& dialog) {
     ++openDialogs_;
     int result = dialog.exec();
@@ -218,11 +225,12 @@ int CChildFrame::RunModal(QDialog& dialog) {
 }
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (zoom, labels), the display settings (hide curves), the event lists, the
-// statistics, the Excel export and the print preview.
+// with the curve view (zoom), the event lists, the statistics, the Excel export and the print
+// preview.
 void CChildFrame::OnZoomInCurve() {}
 void CChildFrame::OnZoomOutCurve() {}
 void CChildFrame::OnHideCurves() {}
+void CChildFrame::OnLabelManager() {}
 void CChildFrame::OnAlarmRecords() {}
 void CChildFrame::OnPowerFailureRecords() {}
 void CChildFrame::OnOperationLog() {}
@@ -230,6 +238,5 @@ void CChildFrame::OnAccumulationList() {}
 void CChildFrame::OnStatistics() {}
 void CChildFrame::OnExportExcel() {}
 void CChildFrame::OnPrintPreview() {}
-void CChildFrame::OnLabelManager() {}
 
 }  // namespace qrb

@@ -9,8 +9,10 @@
 
 namespace qrb {
 
+class CRecordingEditor;
 class Recording;
 struct RowSet;
+enum class RecordingChange;
 
 class CRecordingPage : public QWidget {
     Q_OBJECT
@@ -19,9 +21,17 @@ public:
 
     virtual void SetRecording(const Recording* recording) { recording_ = recording; }
     const Recording* GetRecording() const { return recording_; }
+    // What changes the recording (labels, shown flags): the window hands it over with the recording.
+    virtual void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
+    CRecordingEditor* Editor() const { return editor_; }
 
     // The curve display settings changed (display settings dialog, hand-over reload): repaint.
     virtual void CurveSettingsChanged() { update(); }
+
+    // The recording was edited (channels hidden or shown, labels added, renamed or removed). By
+    // default the page redraws everything as for new display settings; the data page runs its
+    // query again so hidden channels lose their columns.
+    virtual void RecordingChanged(RecordingChange) { CurveSettingsChanged(); }
 
     // The time span the page shows (first and last time), which the statistics start from: the
     // curve's view window, the data page's last query. The whole recording by default.
@@ -31,6 +41,7 @@ public:
 
 protected:
     const Recording* recording_ = nullptr;
+    CRecordingEditor* editor_ = nullptr;
 };
 
 // The two pages of a recording window, in tab order: the curve page (dialog 132) and the data
