@@ -5,6 +5,17 @@ namespace qrb {
 
 const BuiltinStringTable& BuiltinCurveStringTable() {
     static const BuiltinStringTable table = {
+        // Time labels.
+        {131, "序号"},
+        {146, "时间"},
+        {147, "名称"},
+        {63410, "此文件没有标签区，不能保存时间标签。"},
+        {63411, "时间标签已满：最多 %d 个。"},
+        {63412, "标签名称太长：文件最多保存 27 个字节（一个汉字占 2 个字节）。"},
+        {63413, "标签名称含有文件无法保存的字符。"},
+        {63414, "时间标签无法写入文件。"},
+        {63415, "没有这个时间标签。"},
+        {63416, "第 %d 行：%s"},
     };
     return table;
 }
