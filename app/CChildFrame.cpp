@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTabBar>
 
+#include "CHideDlg.h"
+#include "CLabelManageDlg.h"
 #include "CMainFrame.h"
 #include "CStatusBar.h"
 #include "MessageBox.h"
@@ -224,13 +226,22 @@ int CChildFrame::RunModal(QDialog& dialog) {
     return result;
 }
 
+// The dialogs change the recording through this window (its editor), which tells the pages.
+void CChildFrame::OnHideCurves() {
+    CHideDlg dialog(*this, this);
+    RunModal(dialog);
+}
+
+void CChildFrame::OnLabelManager() {
+    CLabelManageDlg dialog(*this, this);
+    RunModal(dialog);
+}
+
 // The handlers below hand their command to the page or dialog that carries it out; those come
 // with the curve view (zoom), the event lists, the statistics, the Excel export and the print
 // preview.
 void CChildFrame::OnZoomInCurve() {}
 void CChildFrame::OnZoomOutCurve() {}
-void CChildFrame::OnHideCurves() {}
-void CChildFrame::OnLabelManager() {}
 void CChildFrame::OnAlarmRecords() {}
 void CChildFrame::OnPowerFailureRecords() {}
 void CChildFrame::OnOperationLog() {}
