@@ -55,8 +55,11 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && list_->MaxEditLength() > 0)
-            edit->setMaxLength(list_->MaxEditLength());
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            if (list_->MaxEditLength() > 0) edit->setMaxLength(list_->MaxEditLength());
+            // A thin frame shows the box over the cell.
+            edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(shadow); padding: 0px 1px; }"));
+        }
         return editor;
     }
 
