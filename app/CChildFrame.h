@@ -73,7 +73,7 @@ public:
 
     // Runs a modal dialog of this window (an event list, the statistics, the Excel export ...).
     // While one runs the window and its Recording stay: a close request waits until it ends.
-    int RunModal(QDialog& dialog);
+    int RunModal(QDialog& dialog) override;
     bool HasOpenDialog() const { return openDialogs_ > 0; }
 
     // The open print preview of this window (it goes when the window closes).
