@@ -10,7 +10,9 @@
 #include "CHideDlg.h"
 #include "CLabelManageDlg.h"
 #include "CMainFrame.h"
+#include "CStatisticDlg.h"
 #include "CStatusBar.h"
+#include "EventListDialogs.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
 #include "Recording.h"
@@ -238,15 +240,31 @@ void CChildFrame::OnLabelManager() {
 }
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (zoom), the event lists, the statistics, the Excel export and the print
-// preview.
+// with the curve view (zoom), the Excel export and the print preview.
 void CChildFrame::OnZoomInCurve() {}
 void CChildFrame::OnZoomOutCurve() {}
-void CChildFrame::OnAlarmRecords() {}
-void CChildFrame::OnPowerFailureRecords() {}
-void CChildFrame::OnOperationLog() {}
-void CChildFrame::OnAccumulationList() {}
-void CChildFrame::OnStatistics() {}
+
+template <typename Dialog>
+void CChildFrame::RunEventList() {
+    if (!recording_) return;
+    Dialog dialog(*recording_, this);
+    RunModal(dialog);
+}
+
+void CChildFrame::OnAlarmRecords() { RunEventList<CAlarmListDlg>(); }
+void CChildFrame::OnPowerFailureRecords() { RunEventList<CPowerRecordDlg>(); }
+void CChildFrame::OnOperationLog() { RunEventList<CSystemLogDlg>(); }
+void CChildFrame::OnAccumulationList() { RunEventList<CAccumulDlg>(); }
+
+// The statistics start from the span of the page on show.
+void CChildFrame::OnStatistics() {
+    if (!recording_) return;
+    CStatisticDlg dialog(*recording_, this);
+    const CRecordingPage* page = CurrentTab() == kDataTab ? DataPage() : CurvePage();
+    auto [start, end] = page->ShownTimeSpan();
+    dialog.SetSpan(start, end);
+    RunModal(dialog);
+}
 void CChildFrame::OnExportExcel() {}
 void CChildFrame::OnPrintPreview() {}
 

@@ -101,6 +101,8 @@ private:
     void OnOperationLog();
     void OnAccumulationList();
     void OnStatistics();
+    template <typename Dialog>
+    void RunEventList();
     void OnExportExcel();
     void OnPrintPreview();
     void OnLabelManager();

@@ -17,6 +17,4 @@ CRecordingPage* EmptyPage(QWidget* parent, int dialogId) {
 
 CRecordingPage* CreateCurvePage(QWidget* parent) { return EmptyPage(parent, resource::CurvePageDialog); }
 
-CRecordingPage* CreateDataPage(QWidget* parent) { return EmptyPage(parent, resource::DataPageDialog); }
-
 }  // namespace qrb

@@ -178,19 +178,8 @@ void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {
     for (double v : r.accumReport.values) j.Number(v);
     j.EndArray();
     j.EndObject();
-    j.Key("labels").BeginObject();
-    j.Field("bound", r.labels.part != nullptr);
-    j.Field("count", r.labels.count);
-    j.Key("entries").BeginArray();
-    for (int i = 0; i < std::min<int>(r.labels.count, kMaxLabels); ++i) {
-        const TimeLabel& label = r.labels.labels[i];
-        j.BeginObject();
-        j.Field("time", label.time);
-        j.Field("text", WideToUtf8(LabelText(label)));
-        j.EndObject();
-    }
-    j.EndArray();
-    j.EndObject();
+    j.Key("labels");
+    WriteLabelsJson(j, r.labels);
     j.EndObject();
     out << '\n';
 }

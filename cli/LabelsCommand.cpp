@@ -1,4 +1,5 @@
 // qrbtool labels: list, add, remove and clear the time labels kept in a history file.
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
@@ -16,21 +17,7 @@ std::string LabelTextUtf8(const TimeLabel& label) { return WideToUtf8(LabelText(
 void ListLabels(std::ostream& out, const LabelStore& store, bool json) {
     if (json) {
         JsonWriter j(out);
-        j.BeginObject();
-        j.Field("bound", store.part != nullptr);
-        j.Field("count", store.count);
-        j.Key("labels").BeginArray();
-        for (int i = 0; i < store.count; ++i) {
-            const TimeLabel& label = store.labels[i];
-            j.BeginObject();
-            j.Field("index", i);
-            j.Field("time", label.time);
-            j.Field("localTime", FormatLocalTime(label.time));
-            j.Field("text", LabelTextUtf8(label));
-            j.EndObject();
-        }
-        j.EndArray();
-        j.EndObject();
+        WriteLabelsJson(j, store);
         out << '\n';
         return;
     }
@@ -66,6 +53,22 @@ std::optional<int> ParseIndex(const std::string& text) {
 }
 
 }  // namespace
+
+void WriteLabelsJson(JsonWriter& j, const LabelStore& labels) {
+    j.BeginObject();
+    j.Field("bound", labels.part != nullptr);
+    j.Field("count", labels.count);
+    j.Key("entries").BeginArray();
+    for (int i = 0; i < std::min<int>(labels.count, kMaxLabels); ++i) {
+        const TimeLabel& label = labels.labels[i];
+        j.BeginObject();
+        j.Field("time", label.time);
+        j.Field("text", LabelTextUtf8(label));
+        j.EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+}
 
 int RunLabels(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;

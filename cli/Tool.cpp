@@ -100,6 +100,7 @@ void Usage(std::ostream& err) {
            "                                           change them (written into the file at once)\n"
            "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
            "  demo OUT.QRB                             write a demo recording\n"
+           "  stats FILE [--from T] [--to T] [--json]  peak, valley and average of every channel\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
@@ -112,6 +113,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"labels", RunLabels},
         {"segment", RunSegment},
         {"demo", RunDemo},
+        {"stats", RunStats},
     };
     return commands;
 }

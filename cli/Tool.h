@@ -46,11 +46,17 @@ bool LoadForTool(Recording& recording, const std::string& path, std::ostream& er
 
 std::string LoadMessage(LoadResult result);
 
+class JsonWriter;
+// The labels object that `labels FILE list --json` prints and `info --json` holds as "labels":
+// {"bound", "count", "entries": [{"time", "text"}]}.
+void WriteLabelsJson(JsonWriter& j, const LabelStore& labels);
+
 int RunInfo(const std::vector<std::string>& args, ToolStreams io);
 int RunRows(const std::vector<std::string>& args, ToolStreams io);
 int RunLabels(const std::vector<std::string>& args, ToolStreams io);
 int RunSegment(const std::vector<std::string>& args, ToolStreams io);
 int RunDemo(const std::vector<std::string>& args, ToolStreams io);
+int RunStats(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

@@ -49,7 +49,7 @@ public:
         painter->setPen(textColour);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
-        DrawCellGrid(painter, cell);
+        DrawCellGrid(*painter, cell);
         painter->restore();
     }
 

@@ -17,8 +17,8 @@ CHideDlg::CHideDlg(CRecordingEditor& editor, QWidget* parent)
     : CTemplateDialog(resource::HideCurvesDialog, parent), editor_(editor) {
     QTreeWidget* list = List();
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ShowGridLines(list);
-    list->setHeaderLabels({LoadText(text::ShowColumn), LoadText(text::ChannelColumn)});
+    ShowGridLines(*list);
+    list->setHeaderLabels({LoadText(text::ShowColumn), LoadText(text::Channel)});
     list->header()->resizeSection(0, 45);
     list->header()->resizeSection(1, 130);
     const Recording& recording = editor_.EditedRecording();

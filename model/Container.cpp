@@ -236,7 +236,15 @@ void ContainerFile::Close() {
     parts.clear();
     currentPart = nullptr;
     view_->Close();
+    // Nothing recognised in this file may pass for the next one's.
     parsed = false;
+    brand.clear();
+    wyltConfigTag.clear();
+    std::memset(kovuxHeader, 0, sizeof kovuxHeader);
+    std::memset(slotOffsets, 0, sizeof slotOffsets);
+    std::memset(slotSizes, 0, sizeof slotSizes);
+    std::memset(wyltHeader, 0, sizeof wyltHeader);
+    std::memset(quinmorHeader, 0, sizeof quinmorHeader);
 }
 
 }  // namespace qrb

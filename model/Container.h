@@ -108,7 +108,8 @@ private:
     uint64_t outputSize_ = 0;
 };
 
-// Opens, recognises and reads a history file into recording (the whole load).
+// Opens, recognises and reads a history file into recording (the whole load). The load starts
+// by clearing recording: a file it held before is closed and nothing read from it remains.
 LoadResult LoadRecording(Recording& recording, const std::string& path);
 
 // The part readers the loader hands the parts to.

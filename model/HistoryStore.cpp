@@ -195,12 +195,16 @@ size_t MemberIndex(const std::vector<HistorySegment>& segments, const HistoryRun
     return std::min(lo, run.members.size() - 1);
 }
 
-bool HistoryStore::NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const {
+bool HistoryStore::NearestRecord(const HistoryRun& run, int64_t t, MemberEnd atEnd, const HistorySegment*& s,
+                                 int64_t& k) const {
     if (run.members.empty() || t < run.visibleStart || t > run.visibleEnd) return false;
     size_t i = MemberIndex(segments, run, t, [](const HistorySegment& m) { return m.startTime; },
                            [](const HistorySegment& m) { return m.endTime; });
     s = &segments[size_t(run.members[i])];
     k = StepsBetween(s->startTime, t, s->interval);
+    // endTime is the whole second of the member's last record. With records less than a second
+    // apart that record lies after the one nearest to endTime, in the same second.
+    if (atEnd == MemberEnd::LastRecord && t >= s->endTime) k = std::max<int64_t>(k, int64_t(s->count) - 1);
     // Past the half-way point after a member's last record, the nearest record is the first of
     // the next member, which follows it in the run without a gap.
     if (k >= int64_t(s->count) && i > 0) {
@@ -227,7 +231,7 @@ int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {
     if (!run || run->members.empty()) return -1;
     const HistorySegment* s;
     int64_t k;
-    if (!NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), s, k)) return -1;
+    if (!NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), MemberEnd::LastRecord, s, k)) return -1;
     return int32_t(int64_t(s->firstSample) + k);
 }
 
@@ -249,9 +253,9 @@ bool HistoryStore::Position(const HistorySegment& s, int64_t k, int column, uint
 }
 
 bool HistoryStore::ReadAt(uint64_t offset, void* out, size_t length) const {
-    // A read past the end of the file is skipped: the output keeps its content.
-    if (container) container->FileBytes().Copy(offset, out, length);
-    return true;
+    // A read that would pass the end of the file fails and leaves the output as it was: a
+    // segment of a damaged file may claim more records than the file holds.
+    return container && container->FileBytes().Copy(size_t(offset), out, length);
 }
 
 bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const {
@@ -270,7 +274,7 @@ bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
     const HistorySegment* s;
     int64_t k;
     uint64_t offset;
-    if (!run || !NearestRecord(*run, t, s, k) || !Position(*s, k, channel, offset)) return false;
+    if (!run || !NearestRecord(*run, t, MemberEnd::Nearest, s, k) || !Position(*s, k, channel, offset)) return false;
     return ReadAt(offset, &out, sizeof out);
 }
 
@@ -283,8 +287,7 @@ bool HistoryStore::RecordAtSample(SampleNumber n, std::span<uint8_t> record, int
     const HistorySegment* s = SegmentBySample(*run, n);
     int64_t k = s ? int64_t(n) - int64_t(s->firstSample) : -1;
     uint64_t offset;
-    if (!s || !Position(*s, k, 0, offset)) return false;
-    ReadAt(offset, record.data(), recordLength);
+    if (!s || !Position(*s, k, 0, offset) || !ReadAt(offset, record.data(), recordLength)) return false;
     if (time) *time = s->startTime + OffsetOfStep(k, s->interval);
     if (number) *number = n;
     return true;
@@ -294,13 +297,15 @@ int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
     const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
     const HistorySegment* s;
     int64_t k0;
-    if (!run || !NearestRecord(*run, t, s, k0)) return 0;
+    if (!run || !NearestRecord(*run, t, MemberEnd::Nearest, s, k0)) return 0;
     int64_t n = std::min<int64_t>(int64_t(s->count) - k0, kMaxRecordsPerCopy);
     if (recordLength) n = std::min<int64_t>(n, int64_t(buffer.size() / recordLength));
     if (n <= 0) return int(std::max<int64_t>(n, -1));
+    // The copy ends before the first record that cannot be read.
     for (int64_t i = 0; i < n; ++i) {
         uint64_t offset;
-        if (Position(*s, k0 + i, 0, offset)) ReadAt(offset, buffer.data() + i * recordLength, recordLength);
+        if (!Position(*s, k0 + i, 0, offset) || !ReadAt(offset, buffer.data() + i * recordLength, recordLength))
+            return int(i);
     }
     return int(n);
 }
@@ -317,7 +322,7 @@ int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {
     const HistoryRun* run = FindRunByTime(t, mode);
     const HistorySegment* s;
     int64_t k;
-    if (!run || !NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), s, k)) return 0;
+    if (!run || !NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), MemberEnd::Nearest, s, k)) return 0;
     return s->startTime + OffsetOfStep(k, s->interval);
 }
 

@@ -72,14 +72,19 @@ public:
 
     const HistoryRun* FindRunByTime(int64_t t, LookupMode mode) const;
     const HistoryRun* FindRunBySample(SampleNumber n) const;
+    // Sample number of the record nearest to t within run; a t at or after a member's endTime
+    // answers that member's last sample. -1 when the run has no member.
     int32_t SampleAtTime(const HistoryRun* run, int64_t t) const;
+    // The reads below answer false (or copy nothing more) for a record whose bytes lie past the
+    // end of the file.
     bool RawAtSample(int channel, SampleNumber n, int16_t& out) const;
     bool RawAtTime(int channel, int64_t t, int16_t& out) const;
     // Copies RecordLength() bytes of sample n into record; time and number are optional.
     bool RecordAtSample(SampleNumber n, std::span<uint8_t> record, int64_t* time = nullptr,
                         SampleNumber* number = nullptr) const;
     // Copies consecutive records from t to the end of its segment, at most 240 (and at most what
-    // buffer holds); answers how many, non-positive when t lies in no segment.
+    // buffer holds), stopping before a record that cannot be read; answers how many, 0 or less
+    // when t lies in no segment or its record cannot be read.
     int ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const;
     int64_t TimeOfSample(SampleNumber n) const;
     int64_t SnapTime(int64_t t, LookupMode mode) const;
@@ -109,11 +114,15 @@ public:
     int SegmentCount() const { return int(segments.size()); }
 
 private:
+    // What a time at or after a member's endTime finds: the record nearest to it, or the member's
+    // last record (SampleAtTime, so that a range ending in the last record's second reaches it).
+    enum class MemberEnd { Nearest, LastRecord };
     // The record nearest to t in the run: its segment and its index k within it.
-    bool NearestRecord(const HistoryRun& run, int64_t t, const HistorySegment*& s, int64_t& k) const;
+    bool NearestRecord(const HistoryRun& run, int64_t t, MemberEnd atEnd, const HistorySegment*& s, int64_t& k) const;
     const HistorySegment* SegmentBySample(const HistoryRun& run, SampleNumber& n) const;
     // File offset of column `column` of record k of segment s; false when it cannot exist.
     bool Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const;
+    // Copies length bytes at a file offset; false when they do not lie wholly inside the file.
     bool ReadAt(uint64_t offset, void* out, size_t length) const;
     void BuildRuns();
 };

@@ -77,8 +77,8 @@ LoadResult LoadWylt(Recording& r) {
 }  // namespace
 
 LoadResult LoadRecording(Recording& recording, const std::string& path) {
+    recording.Clear();
     recording.filePath = path;
-    recording.loaded = false;
     if (!recording.container.Open(path) || !recording.container.Recognise()) return LoadResult::NotOpened;
     recording.fileName = FileNameOf(path);
     LoadResult result = LoadResult::NotOpened;

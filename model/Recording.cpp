@@ -1,5 +1,6 @@
 #include "Recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -7,11 +8,26 @@
 
 namespace qrb {
 
-Recording::Recording() {
+Recording::Recording() { Clear(); }
+
+void Recording::Clear() {
+    filePath.clear();
+    loaded = false;
+    container.Close();
+    config = DeviceConfig{};
+    std::fill(std::begin(channels), std::end(channels), ChannelInfo{});
+    extra = ExtraConfig{};
+    history.Clear();
     history.container = &container;
     history.config = &config;
+    alarms = {};
+    powerRecords = {};
+    systemLog = {};
     alarms.config = powerRecords.config = systemLog.config = &config;
+    accumReport = AccumReport{};
+    labels = LabelStore{};
     labels.container = &container;
+    fileName.clear();
 }
 
 float ChannelInfo::Limit(int index) const {

@@ -148,6 +148,10 @@ public:
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
+    // Closes the file and returns every field to its constructed state. A load starts with it,
+    // so nothing of a file loaded before (above all no reference into its part list) remains.
+    void Clear();
+
     std::string filePath;
     bool loaded = false;
     ContainerFile container;

@@ -5,10 +5,26 @@ namespace qrb {
 
 const BuiltinStringTable& BuiltinDialogStringTable() {
     static const BuiltinStringTable table = {
+        // Event lists: column headings (the event names and "序号" are the model's texts).
+        {111, "掉电时间"},
+        {112, "上电时间"},
+        {113, "掉电时长"},
+        {114, "报警通道"},
+        {115, "报警类型"},
+        {116, "报警状态"},
+        {117, "报警时间"},
+        {119, "操作时间"},
+        {145, "操作事件"},
+        {61234, "通道"},
+        {61253, "累积量"},
+        // Statistics.
+        {61235, "峰值"},
+        {61236, "谷值"},
+        {61237, "均值"},
+        {61520, "记录间隔无效，无法统计"},
         // Display settings and hide curves.
         {500, "标尺2"},
         {501, "标尺1"},
-        {61234, "通道"},
         {61287, "选择"},
         {63400, "%s：请输入一个整数。"},
         {63401, "%s：请输入一个数。"},

@@ -48,10 +48,28 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
+// Event lists and statistics.
+constexpr int RowNumber = 101;             // "序号"
+constexpr int PowerOffTime = 111;
+constexpr int PowerOnTime = 112;
+constexpr int OutageDuration = 113;
+constexpr int AlarmChannel = 114;
+constexpr int AlarmKind = 115;
+constexpr int AlarmState = 116;
+constexpr int AlarmTime = 117;
+constexpr int OperationTime = 119;
+constexpr int OperationEvent = 145;
+constexpr int Channel = 61234;
+constexpr int Peak = 61235;
+constexpr int Valley = 61236;
+constexpr int Average = 61237;
+constexpr int Accumulation = 61253;
+constexpr int StatisticsNeedsInterval = 61520;  // the recording's interval cannot advance the grid
+// Data table.
+constexpr int TimeHeader = 104;  // "时间"
 // Display settings, hide curves and time labels.
 constexpr int Scale2 = 500;                  // "标尺2"
 constexpr int Scale1 = 501;                  // "标尺1"
-constexpr int ChannelColumn = 61234;         // "通道"
 constexpr int ShowColumn = 61287;            // "选择"
 constexpr int LabelNumberColumn = 131;       // "序号"
 constexpr int LabelTimeColumn = 146;         // "时间"
@@ -74,6 +92,13 @@ constexpr int MainFrame = 128;  // menu, accelerator table, toolbar, icon and ti
 constexpr int AboutDialog = 100;
 constexpr int CurvePageDialog = 132;
 constexpr int DataPageDialog = 133;
+// Event lists and statistics.
+constexpr int StatisticsDialog = 142;
+constexpr int AccumulationDialog = 147;
+constexpr int AlarmListDialog = 182;
+constexpr int PowerRecordDialog = 188;
+constexpr int SystemLogDialog = 189;
+// Display settings, hide curves and time labels.
 constexpr int ViewSettingsDialog = 106;  // CViewSetDlg
 constexpr int HideCurvesDialog = 162;    // CHideDlg
 constexpr int AddLabelDialog = 118;      // CAddLabelDlg
@@ -90,6 +115,37 @@ constexpr int AboutIcon = 1084;
 constexpr int RecordingTabs = 1000;
 constexpr int ToolBar = 0xE800;
 constexpr int StatusBar = 0xE801;
+// Event lists and statistics.
+constexpr int Copy = 3;
+constexpr int ReportList = 1055;
+constexpr int StatisticsRange = 1041;
+constexpr int StatisticsStartDate = 1042;
+constexpr int StatisticsStartTime = 1043;
+constexpr int StatisticsEndDate = 1044;
+constexpr int StatisticsEndTime = 1045;
+constexpr int StatisticsCompute = 1056;
+constexpr int StatisticsProgress = 1057;
+// The statistics dialog's captions, numbered so that each language can name them.
+constexpr int StatisticsRangeCaption = 1046;
+constexpr int StatisticsSpanGroup = 1047;
+constexpr int StatisticsStartCaption = 1048;
+constexpr int StatisticsEndCaption = 1049;
+// Data page (dialog 133) and its table.
+constexpr int DataTable = 1008;          // placeholder the table fills
+constexpr int TableVerticalBar = 100;    // the table's scroll bars
+constexpr int TableHorizontalBar = 101;
+constexpr int StartTimeLabel = 1180;
+constexpr int StartDatePicker = 1181;
+constexpr int StartTimePicker = 1182;
+constexpr int EndTimeLabel = 1183;
+constexpr int EndDatePicker = 1184;
+constexpr int EndTimePicker = 1185;
+constexpr int AscendingRadio = 1186;
+constexpr int DescendingRadio = 1187;
+constexpr int QueryButton = 1188;
+constexpr int RestoreButton = 1038;
+constexpr int RowStepBox = 1003;
+constexpr int RowStepLabel = -1;  // unnumbered in the template
 
 // Display settings (dialog 106).
 constexpr int ViewSetScale1Vacuum = 1010;

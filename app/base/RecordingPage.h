@@ -38,6 +38,9 @@ public:
     virtual std::pair<int64_t, int64_t> ShownTimeSpan() const;
     // The rows the page shows, when it shows table rows (the data page); null otherwise.
     virtual const RowSet* ShownRows() const { return nullptr; }
+    // Runs the page's query again with what its inputs show: the data page after the channels'
+    // shown flags changed. Nothing on a page without one.
+    virtual void RerunQuery() {}
 
 protected:
     const Recording* recording_ = nullptr;

@@ -24,10 +24,12 @@
 #include "CMainFrame.h"
 #include "CQRBApp.h"
 #include "CStatusBar.h"
+#include "DemoRecording.h"
 #include "Fixtures.h"
 #include "RecordingPage.h"
 #include "Recording.h"
 #include "LanguageTables.h"
+#include "RowSet.h"
 #include "ResourceIds.h"
 #include "Resources.h"
 
@@ -154,6 +156,21 @@ TEST_F(RecordingWindowTest, WindowHoldsBothPagesOverItsRecording) {
     EXPECT_GE(child->minimumWidth(), 400);
     EXPECT_GE(child->minimumHeight(), 300);
     EXPECT_EQ(frame.StatusBar()->PaneText(2), QStringLiteral("通道数目：0"));
+}
+
+// The statistics, the Excel export and the print preview start from the data page's state.
+TEST_F(RecordingWindowTest, DataPageStartsOverTheWholeFile) {
+    DemoFacts facts;
+    frame.OpenRecordingWindow(Write("demo.QRB", BuildDemoRecording(&facts)));
+    CChildFrame* child = frame.ActiveRecordingWindow();
+    ASSERT_NE(child, nullptr);
+    const RowSet* rows = child->DataPage()->ShownRows();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->rangeStart, facts.firstTime);
+    EXPECT_EQ(rows->rangeEnd, facts.lastTime);
+    EXPECT_EQ(rows->rowCount, int32_t(facts.samples));
+    EXPECT_FALSE(rows->descending);
+    EXPECT_EQ(child->DataPage()->ShownTimeSpan(), std::pair(facts.firstTime, facts.lastTime));
 }
 
 TEST_F(RecordingWindowTest, PerFileCommandsFollowTheActiveWindowAndItsTab) {

@@ -73,11 +73,11 @@ TEST(LabelsCommand, AddListRemoveClear) {
     ASSERT_EQ(Tool({"labels", path, "add", "1709512200", "second"}).exit, cli::kExitOk);
     EXPECT_EQ(Tool({"labels", path, "list"}).out,
               "0  2024-03-04 08:30:00  开炉\n1  2024-03-04 08:30:00  second\n");  // TZ=Asia/Shanghai
-    ToolRun json = Tool({"labels", path, "list", "--json"});
-    EXPECT_EQ(json.out, R"({"bound":true,"count":2,"labels":[{"index":0,"time":1709512200,)"
-                        R"("localTime":"2024-03-04 08:30:00","text":"开炉"},{"index":1,"time":1709512200,)"
-                        R"("localTime":"2024-03-04 08:30:00","text":"second"}]})"
-                        "\n");
+    // The list prints the object that info holds as its "labels" member.
+    const std::string labels = R"({"bound":true,"count":2,"entries":[{"time":1709512200,"text":"开炉"},)"
+                               R"({"time":1709512200,"text":"second"}]})";
+    EXPECT_EQ(Tool({"labels", path, "list", "--json"}).out, labels + "\n");
+    ExpectContains(Tool({"info", path, "--json"}).out, {R"("labels":)" + labels + "}\n"});
     ToolRun info = Tool({"info", path});
     ExpectContains(info.out, {"Labels:      2", "  0  2024-03-04 08:30:00  开炉"});
     EXPECT_EQ(Tool({"labels", path, "remove", "0"}).out, "label 0 removed\n");

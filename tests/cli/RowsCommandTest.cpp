@@ -104,6 +104,25 @@ TEST(Rows, RangeOutsideTheDataHasNoRow) {
     EXPECT_NE(run.out.find(R"("rowCount":20,)"), std::string::npos) << run.out;
 }
 
+TEST(Rows, HalfSecondRecordsReachTheLastRecord) {
+    // 30 records at 0.5 s: the last one lies half a second after the part's end time.
+    test::TempDir dir;
+    std::string path = dir.Write(
+        "half.QRB", BuildQuinmorFile("QAXMV10", {{"HistData", test::BuildHdv2001Part({.count = 30, .interval = 500})}}));
+    const int64_t t0 = int64_t(kPartT0) - 8 * 3600;  // TZ=Asia/Shanghai
+    const std::string t12 = std::to_string(t0 + 12), t14 = std::to_string(t0 + 14);
+    ToolRun run = Tool({"rows", path, "--format", "json", "--limit", "0"});
+    ASSERT_EQ(run.exit, cli::kExitOk) << run.err;
+    EXPECT_NE(run.out.find(R"("firstSample":999999970,"lastSample":999999999,"rowCount":30,)"), std::string::npos)
+        << run.out;
+    run = Tool({"rows", path, "--format", "json", "--limit", "0", "--desc", "--from", t12, "--to", t14});
+    EXPECT_NE(run.out.find(R"("firstSample":999999994,"lastSample":999999999,"rowCount":6,)"), std::string::npos)
+        << run.out;
+    run = Tool({"info", path, "--json"});
+    EXPECT_NE(run.out.find(R"("firstSample":999999970,"lastSample":999999999,)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("visibleFirst":999999970,"visibleLast":999999999,)"), std::string::npos) << run.out;
+}
+
 // ---- Formats over a recording with real channel settings -------------------------------------
 
 class RowsFormats : public ::testing::Test {

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ConfigFixtures.h"
+#include "EventFixtures.h"
 #include "Fixtures.h"
+#include "HistoryFixtures.h"
+#include "RowSet.h"
 
 namespace qrb {
 namespace {
@@ -315,6 +319,76 @@ TEST(Opening, ClosingReleasesTheFile) {
     }
     Recording again;
     EXPECT_EQ(LoadRecording(again, path), LoadResult::Loaded);
+}
+
+// A KOVUX file with every part: configuration, ring history, events, accumulation and labels.
+std::vector<uint8_t> FullKovuxFile() {
+    KovuxFileSpec plan;
+    plan.configTag = "QDMV22";
+    plan.slots[0] = test::BuildQdmv22Config(4).bytes;
+    test::RingHistorySpec ring{.kind = test::RingKind::Hdv0002, .currentBlock = 1, .blocks = 2};
+    ring.written = {{0, test::kPartT0 + 100, test::kPartT0 + 190, 1}, {1, test::kPartT0, test::kPartT0 + 90}};
+    plan.slots[1] = test::BuildRingPart(ring);
+    test::EventPartSpec alarms;
+    alarms.total = 1;
+    alarms.ringPosition = 1;
+    alarms.ring[0] = test::AlarmEntryBytes({24, 1, 2, 3, 4, 5}, 2, 1, 0, 1);
+    plan.slots[3] = test::BuildEventPart(alarms);
+    plan.slots[5] = test::BuildAccumPart({1.5});
+    test::ExtensionPartSpec labels;
+    labels.labels = {{1'700'000'000, "start"}};
+    plan.slots[6] = test::BuildExtensionPart(labels);
+    return BuildKovuxFile(plan);
+}
+
+TEST(Opening, ASecondLoadStartsFromACleanState) {
+    TempDir dir;
+    Recording r;
+    ASSERT_EQ(LoadRecording(r, dir.Write("full.QRB", FullKovuxFile())), LoadResult::Loaded);
+    ASSERT_GT(r.history.SegmentCount(), 0);
+    ASSERT_EQ(r.alarms.count, 1);
+    ASSERT_TRUE(r.accumReport.loaded);
+    ASSERT_EQ(r.labels.count, 1);
+
+    // A file with no part the loader reads: nothing of the first file may remain.
+    ASSERT_EQ(LoadRecording(r, dir.Write("empty.QRB", BuildQuinmorFile("X", {{"Notes", {1, 2, 3}}}))),
+              LoadResult::Loaded);
+    EXPECT_EQ(r.fileName, "empty.QRB");
+    EXPECT_EQ(r.container.brand, "Quinmor");
+    EXPECT_EQ(r.container.parts.size(), 1u);
+    EXPECT_EQ(r.config.channelCount, 0);
+    EXPECT_EQ(r.config.configTag[0], 0);
+    EXPECT_EQ(r.channels[0].tag[0], 0);
+    EXPECT_EQ(r.channels[0].rangeHigh, 0);
+    EXPECT_EQ(r.history.part, nullptr);
+    EXPECT_EQ(r.history.SegmentCount(), 0);
+    EXPECT_TRUE(r.history.runs.empty());
+    EXPECT_EQ(r.history.FirstSample(), -1);
+    EXPECT_EQ(r.history.LastSample(), -1);
+    EXPECT_EQ(r.history.historyTag[0], 0);
+    EXPECT_EQ(r.history.RecordLength(), 0);
+    EXPECT_EQ(r.alarms.count, 0);
+    EXPECT_FALSE(r.alarms.loaded);
+    EXPECT_FALSE(r.accumReport.loaded);
+    EXPECT_EQ(r.accumReport.values[0], 0);
+    EXPECT_EQ(r.labels.part, nullptr);
+    EXPECT_EQ(r.labels.count, 0);
+    int16_t raw = 0;
+    EXPECT_FALSE(r.history.RawAtSample(0, kNewestSampleNumber, raw));
+    RowSet rows;
+    rows.SetTimeRange(r.history, 0, INT64_MAX / 4);
+    rows.Compute(r.history);
+    EXPECT_EQ(rows.rowCount, 0);
+    LabelError error = LabelError::None;
+    EXPECT_FALSE(AddLabel(r, 1'700'000'000, u"x", &error));
+    EXPECT_EQ(error, LabelError::NoLabelPart);
+
+    // A file that does not open leaves no brand or part behind either.
+    EXPECT_EQ(LoadRecording(r, dir.File("none.QRB")), LoadResult::NotOpened);
+    EXPECT_FALSE(r.loaded);
+    EXPECT_EQ(r.container.brand, "");
+    EXPECT_TRUE(r.container.parts.empty());
+    EXPECT_EQ(r.fileName, "");
 }
 
 TEST(Writing, WritePartGrowsTheFileAndFlushes) {

@@ -144,13 +144,18 @@ bool OwnedByLoader(const std::vector<uint8_t>& before, const std::vector<uint8_t
     return i >= offset && i < offset + size;
 }
 
+// The results a load gives: 7 and 8 are numbered but never given.
+bool IsGivenLoadResult(LoadResult result) {
+    return (int(result) >= int(LoadResult::NotOpened) && int(result) <= int(LoadResult::BadAccum)) ||
+           result == LoadResult::Loaded;
+}
+
 class CorruptionSweep : public ::testing::TestWithParam<SweepCase> {
 protected:
     void Check(const std::vector<uint8_t>& bytes, const std::string& what) {
         std::string path = dir.Write("damaged.QRB", bytes);
         LoadResult result = fuzz::LoadAndExercise(path);
-        ASSERT_GE(int(result), 0) << what;
-        ASSERT_LE(int(result), 9) << what;
+        ASSERT_TRUE(IsGivenLoadResult(result)) << what << ": result " << int(result);
         std::vector<uint8_t> after = ReadFileBytes(path);
         ASSERT_GE(after.size(), bytes.size()) << what;
         for (size_t i = 0; i < bytes.size(); ++i) {
@@ -158,6 +163,9 @@ protected:
                 FAIL() << what << ": byte " << i << " written by the load";
             }
         }
+        // What the load, the views and the label operations left of the file loads the same way.
+        Recording again;
+        ASSERT_EQ(LoadRecording(again, path), result) << what;
         ::unlink(path.c_str());
     }
 

@@ -251,6 +251,57 @@ TEST(HistoryStore, RecordsLessThanASecondApartAreFoundUpToTheLastOne) {
     EXPECT_EQ(store.SampleAtTime(&store.runs[0], T0 + 10), int32_t(999'999'999));
 }
 
+// Every lookup by time at the last record's whole second (the segment's endTime) and after it.
+struct LastSecondCase {
+    const char* name;
+    double interval;
+    uint32_t count;
+    int64_t end;          // endTime - T0
+    int64_t recordAtEnd;  // the record written at endTime itself
+    int copied;           // records from it to the segment's end
+};
+
+void PrintTo(const LastSecondCase& c, std::ostream* os) { *os << c.name; }
+
+class LastSecond : public SampleReads, public ::testing::WithParamInterface<LastSecondCase> {};
+
+TEST_P(LastSecond, LookupsByTime) {
+    const LastSecondCase& c = GetParam();
+    Open(0, c.count);
+    BuildStore(store, {{0, T0, c.count, c.interval}}, T0, T0 + 1000, kRecordLength);
+    store.part = container.FindPart("HistData");
+    const int64_t end = T0 + c.end;
+    ASSERT_EQ(store.LastTime(), end);
+    const HistoryRun* run = &store.runs[0];
+    // The range's end answers the last record; its time is the end second.
+    EXPECT_EQ(store.SampleAtTime(run, end), int32_t(kNewestSampleNumber));
+    EXPECT_EQ(store.TimeOfSample(kNewestSampleNumber), end);
+    for (LookupMode mode : {LookupMode::Exact, LookupMode::Next, LookupMode::Previous})
+        EXPECT_EQ(store.SnapTime(end, mode), end);
+    // A value at the end second is the record written at that second; a copy from it runs to
+    // the segment's last record.
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtTime(0, end, raw));
+    EXPECT_EQ(raw, 100 * c.recordAtEnd);
+    std::vector<uint8_t> buffer(kMaxRecordsPerCopy * kRecordLength);
+    EXPECT_EQ(store.ReadRecordsFrom(end, buffer), c.copied);
+    int16_t first = 0;
+    std::memcpy(&first, buffer.data(), 2);
+    EXPECT_EQ(first, 100 * c.recordAtEnd);
+    // After the end second: outside the store.
+    EXPECT_EQ(store.SampleAtTime(run, end + 1), int32_t(kNewestSampleNumber));  // clamped into the run
+    for (LookupMode mode : {LookupMode::Exact, LookupMode::Next, LookupMode::Previous})
+        EXPECT_EQ(store.SnapTime(end + 1, mode), 0);
+    EXPECT_FALSE(store.RawAtTime(0, end + 1, raw));
+    EXPECT_EQ(store.ReadRecordsFrom(end + 1, buffer), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastSecond,
+                         ::testing::Values(LastSecondCase{"half", 0.5, 30, 14, 28, 2},
+                                           LastSecondCase{"quarter", 0.25, 20, 4, 16, 4},
+                                           LastSecondCase{"second", 1, 15, 14, 14, 1}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(SampleReads, RecordAtSampleGivesTimeAndNumber) {
     Open(0, 10);
     BuildStore(store, {{0, T0, 10}}, T0, T0 + 90, kRecordLength);
@@ -315,14 +366,28 @@ TEST_F(SampleReads, ReadRecordsFromStopsAtSegmentEndAndAt240) {
     EXPECT_EQ(store.ReadRecordsFrom(T0 - 10, buffer), 0);
 }
 
-TEST_F(SampleReads, ReadPastTheFileEndKeepsTheOutputAndSucceeds) {
+TEST_F(SampleReads, ReadsPastTheFileEndFail) {
+    // The segment claims 10 records; the file ends after record 4 (the part's 16-byte directory
+    // entry follows its 4 records).
     Open(0, 4);
-    // The segment claims far more records than the file holds.
-    BuildStore(store, {{0, T0, 100000}}, T0, T0 + 999990, kRecordLength);
+    BuildStore(store, {{0, T0, 10}}, T0, T0 + 90, kRecordLength);
     store.part = container.FindPart("HistData");
-    int16_t raw = 1234;
-    EXPECT_TRUE(store.RawAtSample(0, 999'999'999, raw));
-    EXPECT_EQ(raw, 1234);
+    const SampleNumber first = 999'999'990;
+    int16_t raw = 0;
+    ASSERT_TRUE(store.RawAtSample(1, first + 3, raw));  // control: the last record of the part
+    EXPECT_EQ(raw, 301);
+    raw = 1234;
+    EXPECT_FALSE(store.RawAtSample(1, first + 5, raw));
+    EXPECT_FALSE(store.RawAtSample(0, first + 9, raw));
+    EXPECT_EQ(raw, 1234);  // left as it was
+    EXPECT_FALSE(store.RawAtTime(0, T0 + 50, raw));
+    uint8_t record[kRecordLength];
+    EXPECT_TRUE(store.RecordAtSample(first + 3, record));
+    EXPECT_FALSE(store.RecordAtSample(first + 5, record));
+    // A copy ends before the first record it cannot read.
+    std::vector<uint8_t> buffer(kMaxRecordsPerCopy * kRecordLength);
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 20, buffer), 3);  // records 2, 3 and 4
+    EXPECT_EQ(store.ReadRecordsFrom(T0 + 50, buffer), 0);
 }
 
 }  // namespace

@@ -127,6 +127,74 @@ TEST(RowSetOfAnEmptyStore, HasNoRow) {
     EXPECT_EQ(rows.lastSample, -1);
 }
 
+// ---- Run ends -------------------------------------------------------------------------------
+
+// Stores as the readers give them: a segment's endTime is the whole second of its last record,
+// which with records less than a second apart lies up to a second after it. A range that ends in
+// that second still ends at the last record.
+struct RunEndCase {
+    const char* name;
+    std::vector<test::SegmentSpec> segments;  // newest first
+    int64_t start, end;
+    bool descending;
+    int32_t first, last;  // the set's sample numbers, kNewest at the store's last record
+    int32_t rows;
+};
+
+void PrintTo(const RunEndCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int64_t S = 1'700'000'000;
+constexpr int32_t N = kNewest;
+
+const RunEndCase kRunEndCases[] = {
+    // 30 records at 0.5 s: S … S + 14.5, endTime S + 14.
+    {"halfWholeAscending", {{0, S, 30, 0.5}}, S, S + 14, false, N - 29, N, 30},
+    {"halfWholeDescending", {{0, S, 30, 0.5}}, S, S + 14, true, N - 29, N, 30},
+    {"halfLastSecondsDescending", {{0, S, 30, 0.5}}, S + 12, S + 14, true, N - 5, N, 6},
+    {"halfEndInsideTheSegmentIsTheNearestRecord", {{0, S, 30, 0.5}}, S + 12, S + 13, false, N - 5, N - 3, 3},
+    // 20 records at 0.25 s: S … S + 4.75, endTime S + 4.
+    {"quarterWholeAscending", {{0, S, 20, 0.25}}, S, S + 4, false, N - 19, N, 20},
+    {"quarterLastSecondsDescending", {{0, S, 20, 0.25}}, S + 3, S + 4, true, N - 7, N, 8},
+    // 15 records at 1 s: S … S + 14.
+    {"secondWholeAscending", {{0, S, 15, 1}}, S, S + 14, false, N - 14, N, 15},
+    {"secondLastSecondsDescending", {{0, S, 15, 1}}, S + 12, S + 14, true, N - 2, N, 3},
+    // Two segments of 10 at 0.5 s: S … S + 4.5 and S + 5 … S + 9.5 (two runs: the older one's
+    // endTime + interval is not the newer one's startTime).
+    {"halfTwoWholeAscending", {{320, S + 5, 10, 0.5}, {0, S, 10, 0.5}}, S, S + 9, false, N - 19, N, 20},
+    {"halfTwoWholeDescending", {{320, S + 5, 10, 0.5}, {0, S, 10, 0.5}}, S, S + 9, true, N - 19, N, 20},
+    {"halfTwoEndAtTheOlderEnd", {{320, S + 5, 10, 0.5}, {0, S, 10, 0.5}}, S + 2, S + 4, true, N - 15, N - 10, 6},
+    {"halfTwoAcrossBoth", {{320, S + 5, 10, 0.5}, {0, S, 10, 0.5}}, S + 3, S + 6, false, N - 13, N - 7, 7},
+    // Two segments of 20 at 0.25 s: S … S + 4.75 and S + 5 … S + 9.75.
+    {"quarterTwoWholeDescending", {{320, S + 5, 20, 0.25}, {0, S, 20, 0.25}}, S, S + 9, true, N - 39, N, 40},
+    {"quarterTwoEndAtTheOlderEnd", {{320, S + 5, 20, 0.25}, {0, S, 20, 0.25}}, S + 1, S + 4, false, N - 35, N - 20, 16},
+    // Two touching segments of 10 at 1 s: one run S … S + 19.
+    {"secondTwoWholeAscending", {{160, S + 10, 10, 1}, {0, S, 10, 1}}, S, S + 19, false, N - 19, N, 20},
+    {"secondTwoAcrossTheJoinDescending", {{160, S + 10, 10, 1}, {0, S, 10, 1}}, S + 5, S + 12, true, N - 14, N - 7, 8},
+    {"secondTwoEndAtTheOlderEnd", {{160, S + 10, 10, 1}, {0, S, 10, 1}}, S + 2, S + 9, false, N - 17, N - 10, 8},
+};
+
+class RunEnds : public ::testing::TestWithParam<RunEndCase> {};
+
+TEST_P(RunEnds, RangesReachTheLastRecord) {
+    const RunEndCase& c = GetParam();
+    HistoryStore store;
+    test::BuildStore(store, c.segments, c.segments.back().startTime, c.segments.front().startTime + 100);
+    // The store and each run end at their last record.
+    EXPECT_EQ(store.LastSample(), N);
+    for (const HistoryRun& run : store.runs) EXPECT_EQ(run.visibleLast, run.lastSample);
+    RowSet rows;
+    rows.descending = c.descending;
+    rows.SetTimeRange(store, c.start, c.end);
+    rows.Compute(store);
+    EXPECT_EQ(rows.firstSample, c.first);
+    EXPECT_EQ(rows.lastSample, c.last);
+    EXPECT_EQ(rows.rowCount, c.rows);
+    EXPECT_EQ(int32_t(rows.SampleOfRow(0)), c.descending ? c.last : c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, ::testing::ValuesIn(kRunEndCases),
+                         [](const auto& info) { return info.param.name; });
+
 // ---- Columns and cells ------------------------------------------------------------------------
 
 // An HDV2001 recording of family 5: 8 channel columns, F0 columns for channels 0 and 1 and the
@@ -238,6 +306,32 @@ TEST_F(Cells, UndecodableValuesShowDashes) {
     EXPECT_FALSE(cell.alarm);
     recording.config.deviceType = 2;  // F0 values are only defined for family 5
     EXPECT_EQ(DataCell(recording, {ColumnKind::TotalF0, -1}, kLast).text, "---");
+}
+
+TEST(CellsPastTheFileEnd, ShowDashes) {
+    // A segment of 10 records over a part that holds 4; the file ends after record 4 (the part's
+    // directory entry follows its records). No row shows what an earlier read left behind.
+    test::TempDir dir;
+    Recording recording;
+    ByteImage data;
+    test::FillRecords(data, 0, 4, 16, kPartT0, 10);
+    const CQRBXDocPart* part = test::OpenHistoryPart(recording, dir, data.bytes);
+    ASSERT_NE(part, nullptr);
+    test::BuildStore(recording.history, {{0, T0, 10}}, T0, T0 + 90);
+    recording.history.part = part;
+    recording.config.channelCount = 8;
+    recording.channels[0].rangeLow = -32768;
+    recording.channels[0].rangeHigh = 32767;
+    RowSet rows;
+    rows.SetTimeRange(recording.history, T0, T0 + 90);
+    rows.Compute(recording.history);
+    ASSERT_EQ(rows.rowCount, 10);
+    const TableColumn column{ColumnKind::Value, 0};
+    for (int32_t row = 0; row < 4; ++row)
+        EXPECT_EQ(DataCell(recording, column, rows.SampleOfRow(row)).text,
+                  std::to_string(test::FixtureSample(kPartT0 + 10 * uint32_t(row), 0)))
+            << row;
+    for (int32_t row = 5; row < 10; ++row) EXPECT_EQ(DataCell(recording, column, rows.SampleOfRow(row)).text, "---") << row;
 }
 
 TEST_F(Cells, RowNumberAndTimeTexts) {

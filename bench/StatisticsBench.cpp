@@ -1,0 +1,133 @@
+// Statistics over long spans: a week at one second is 604,801 grid steps of 16 channels, and the
+// time must grow in proportion to the steps (compare the one-day and the seven-day span, whose
+// steps per second must match). The demo recording adds ring blocks with gaps at 10 seconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "DemoRecording.h"
+#include "FileImage.h"
+#include "Recording.h"
+#include "Statistics.h"
+
+namespace qrb {
+namespace {
+
+constexpr uint32_t kT0 = 1'700'000'000;
+constexpr int kChannels = 16;
+constexpr uint32_t kRecordLength = 2 * kChannels;
+constexpr uint32_t kWeek = 7 * 86400;
+
+// The files are written once into a temporary folder, which goes at the end of the run.
+class StatisticsFiles {
+public:
+    static StatisticsFiles& Get() {
+        static StatisticsFiles files;
+        return files;
+    }
+    ~StatisticsFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // HDV2000: 16 channels every second for a week and a second (604,801 records).
+    const Recording* Week() {
+        if (!week_) week_ = Open(WriteWeek(), true);
+        return week_.get();
+    }
+    // The demo recording: a week every 10 seconds in ring blocks, with two gaps.
+    const Recording* Demo() {
+        if (!demo_) {
+            std::string path = dir_ + "/demo.QRB";
+            WriteFileBytes(path, BuildDemoRecording());
+            demo_ = Open(path, false);
+        }
+        return demo_.get();
+    }
+
+private:
+    StatisticsFiles() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-stats-bench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
+    }
+
+    std::string WriteWeek() {
+        const uint32_t count = kWeek + 1;
+        std::string path = dir_ + "/week.QRB";
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        ByteImage header(32);
+        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
+        out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
+        ByteImage part(64);
+        for (size_t at : {size_t(0), size_t(32)}) {
+            part.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + count - 1).U32(at + 16, count);
+            part.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
+        }
+        out.write(reinterpret_cast<const char*>(part.bytes.data()), 64);
+        std::vector<int16_t> records;
+        records.reserve(size_t(count) * kChannels);
+        for (uint32_t k = 0; k < count; ++k)
+            for (int c = 0; c < kChannels; ++c) records.push_back(int16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF));
+        out.write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * 2));
+        ByteImage entry(16);
+        entry.U32(0, 64 + count * kRecordLength).Text(4, "HistData", 10).Check(15, 0, 15);
+        out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
+        return path;
+    }
+
+    static std::unique_ptr<Recording> Open(const std::string& path, bool configure) {
+        auto recording = std::make_unique<Recording>();
+        if (LoadRecording(*recording, path) != LoadResult::Loaded) return nullptr;
+        if (configure) {  // a file without configuration: give its channels a range
+            recording->config.deviceType = 2;
+            recording->config.channelCount = kChannels;
+            for (int i = 0; i < kChannels; ++i) {
+                recording->channels[i].shown = 1;
+                recording->channels[i].decimals = 2;
+                recording->channels[i].rangeHigh = 100;
+            }
+        }
+        return recording;
+    }
+
+    std::string dir_;
+    std::unique_ptr<Recording> week_;
+    std::unique_ptr<Recording> demo_;
+};
+
+// Walks [first time, first time + seconds], or the whole recording when seconds is negative.
+void Walk(benchmark::State& state, const Recording* recording, int64_t seconds) {
+    if (!recording) {
+        state.SkipWithError("the file did not load");
+        return;
+    }
+    const int64_t start = recording->history.FirstTime();
+    const int64_t end = seconds < 0 ? recording->history.LastTime() : start + seconds;
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        StatisticsRun run(*recording, start, end);
+        run.Advance(UINT64_MAX);
+        steps = run.StepsTaken();
+        benchmark::DoNotOptimize(run.Results().data());
+    }
+    state.counters["steps"] = double(steps);
+    state.counters["channels"] = double(recording->config.channelCount);
+    state.SetItemsProcessed(int64_t(state.iterations() * steps));  // steps per second
+}
+
+// Days of the week recording at one second, from its start.
+void BM_StatisticsWeekAt1s(benchmark::State& state) {
+    Walk(state, StatisticsFiles::Get().Week(), state.range(0) * 86400);
+}
+BENCHMARK(BM_StatisticsWeekAt1s)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsDemoWeekAt10s(benchmark::State& state) {
+    Walk(state, StatisticsFiles::Get().Demo(), -1);
+}
+BENCHMARK(BM_StatisticsDemoWeekAt10s)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qrb

@@ -1,0 +1,201 @@
+// The data table's cost must not depend on the range it shows: a full-window redraw over ten
+// million samples costs what it costs over a hundred, scrolling to the last row is one redraw,
+// and neither the layout nor a redraw allocates more for a longer range.
+//
+// The recording is written once into a temporary folder: 32 channels every second, ten million
+// 64-byte records. Only the records the benchmarks show are written; the rest of the file is a
+// hole, so it takes little disk and no time to make.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <new>
+
+#include "CHistDataCtrl.h"
+#include "FileImage.h"
+#include "Fonts.h"
+#include "Recording.h"
+
+// Every heap allocation of the process is counted, with the bytes it holds.
+namespace {
+std::atomic<uint64_t> allocations{0};
+std::atomic<int64_t> liveBytes{0};
+}  // namespace
+
+void* operator new(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    liveBytes.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    liveBytes.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace qrb {
+namespace {
+
+constexpr uint32_t kT0 = 1'700'000'000;
+constexpr uint32_t kSamples = 10'000'000;
+constexpr uint32_t kRecordLength = 64;
+constexpr int kChannels = 32;
+constexpr uint32_t kMiddle = kSamples / 2;
+constexpr uint32_t kWrittenAround = 200;  // records written at the start, the middle and the end
+
+class TableBenchFile {
+public:
+    static const std::string& Path() {
+        static TableBenchFile file;
+        return file.path_;
+    }
+    ~TableBenchFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+private:
+    TableBenchFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-table-bench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
+        path_ = dir_ + "/table10M.QRB";
+        Write();
+    }
+
+    // A Quinmor file whose only part is an HDV2000 history of one-second records.
+    void Write() {
+        const uint64_t partSize = 64 + uint64_t(kSamples) * kRecordLength;
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        ByteImage header(32);
+        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
+        Put(out, header);
+        ByteImage history(64);
+        for (size_t at : {size_t(0), size_t(32)}) {
+            history.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + kSamples - 1).U32(at + 16, kSamples);
+            history.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
+        }
+        Put(out, history);
+        for (uint32_t first : {0u, kMiddle - kWrittenAround / 2, kSamples - kWrittenAround}) {
+            ByteImage records(size_t(kWrittenAround) * kRecordLength);
+            for (uint32_t k = 0; k < kWrittenAround; ++k)
+                for (int c = 0; c < kChannels; ++c)
+                    records.I16(size_t(k) * kRecordLength + 2 * size_t(c), int16_t(((first + k) * 7 + uint32_t(c) * 101) & 0x7FFF));
+            out.seekp(std::streamoff(32 + 64 + uint64_t(first) * kRecordLength));
+            Put(out, records);
+        }
+        ByteImage entry(16);
+        entry.U32(0, uint32_t(partSize)).Text(4, "HistData", 10).Check(15, 0, 15);
+        out.seekp(std::streamoff(32 + partSize));
+        Put(out, entry);
+    }
+
+    static void Put(std::ofstream& out, const ByteImage& image) {
+        out.write(reinterpret_cast<const char*>(image.bytes.data()), std::streamsize(image.size()));
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+// The recording with 32 channels shown, as a recorder's configuration would describe them.
+class BenchRecording {
+public:
+    static const Recording& Get() {
+        static BenchRecording instance;
+        return instance.recording_;
+    }
+
+private:
+    BenchRecording() {
+        if (LoadRecording(recording_, TableBenchFile::Path()) != LoadResult::Loaded) std::abort();
+        recording_.config.deviceType = 2;
+        recording_.config.channelCount = kChannels;
+        for (int i = 0; i < kChannels; ++i) {
+            ChannelInfo& channel = recording_.channels[i];
+            SetField(channel.tag, u"TT-" + Utf8ToWide(std::to_string(101 + i)));
+            SetField(channel.unit, u"℃");
+            channel.shown = 1;
+            channel.decimals = 2;
+            channel.rangeHigh = 100;
+        }
+    }
+    Recording recording_;
+};
+
+// A full-screen table over `samples` samples from the start, scrolled to `row`.
+class FullWindowTable {
+public:
+    FullWindowTable(uint32_t samples, int32_t row) {
+        const Recording& recording = BenchRecording::Get();
+        table.resize(1920, 1080);
+        table.show();
+        table.SetRecording(&recording);
+        int64_t first = recording.history.FirstTime();
+        int64_t before = liveBytes.load();
+        table.SetTimeRange(first, first + samples - 1);
+        table.InvalidateLayout();
+        table.EnsureLayout();
+        layoutBytes = liveBytes.load() - before;
+        table.ScrollToRow(row);
+        QApplication::processEvents();
+    }
+    CHistDataCtrl table;
+    int64_t layoutBytes = 0;
+};
+
+void Redraw(benchmark::State& state, uint32_t samples, int32_t row) {
+    FullWindowTable window(samples, row);
+    if (window.table.Rows().rowCount != int32_t(samples)) state.SkipWithError("unexpected row count");
+    uint64_t allocationsBefore = allocations.load();
+    int64_t bytesBefore = liveBytes.load();
+    for (auto _ : state) {
+        window.table.Redraw();
+        window.table.repaint(window.table.Rects().table);  // the copy to the window
+    }
+    state.counters["rows"] = double(window.table.Rows().rowCount);
+    state.counters["allocationsPerRedraw"] = double(allocations.load() - allocationsBefore) / double(state.iterations());
+    state.counters["heapGrowthBytes"] = double(liveBytes.load() - bytesBefore);
+    state.counters["layoutHeapBytes"] = double(window.layoutBytes);
+}
+
+void BM_RedrawFullWindow10MSamples(benchmark::State& state) { Redraw(state, kSamples, int32_t(kMiddle)); }
+BENCHMARK(BM_RedrawFullWindow10MSamples)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawFullWindow100Samples(benchmark::State& state) { Redraw(state, 100, 0); }
+BENCHMARK(BM_RedrawFullWindow100Samples)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one thumb move to the other end of the ten-million-row table.
+void BM_ScrollToTheLastRow10MSamples(benchmark::State& state) {
+    FullWindowTable window(kSamples, 0);
+    int last = window.table.Rows().rowCount - 1;
+    uint64_t framesBefore = window.table.FramesComposed();
+    bool atEnd = false;
+    for (auto _ : state) {
+        atEnd = !atEnd;
+        window.table.VerticalBar()->setValue(atEnd ? last : 0);
+    }
+    state.counters["redrawsPerScroll"] = double(window.table.FramesComposed() - framesBefore) / double(state.iterations());
+}
+BENCHMARK(BM_ScrollToTheLastRow10MSamples)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qrb
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    qrb::InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

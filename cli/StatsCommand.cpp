@@ -1,0 +1,93 @@
+// qrbtool stats: peak, valley and average of every channel over a time span, with the texts the
+// statistics dialog's list shows.
+#include <algorithm>
+#include <array>
+#include <ostream>
+
+#include "BuiltinStrings.h"
+#include "Json.h"
+#include "ResourceIds.h"
+#include "Statistics.h"
+#include "TextWidth.h"
+#include "Tool.h"
+
+namespace qrb::cli {
+
+namespace {
+
+constexpr const char* kStatsUsage = "usage: qrbtool stats FILE [--from T] [--to T] [--json]";
+
+using Line = std::array<std::string, 4>;
+
+Line Cells(const StatisticsRowTexts& row) { return {row.tag, row.peak, row.valley, row.average}; }
+
+void WriteJson(const std::vector<StatisticsRowTexts>& rows, std::ostream& out) {
+    JsonWriter j(out);
+    j.BeginObject();
+    j.Key("rows").BeginArray();
+    for (const StatisticsRowTexts& row : rows) {
+        j.BeginObject();
+        j.Field("tag", row.tag);
+        j.Field("peak", row.peak);
+        j.Field("valley", row.valley);
+        j.Field("average", row.average);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+    out << '\n';
+}
+
+// The tag on the left, the numbers lined up on the right.
+void WriteText(const std::vector<StatisticsRowTexts>& rows, std::ostream& out) {
+    std::vector<Line> lines{{BuiltinString(text::Channel), BuiltinString(text::Peak), BuiltinString(text::Valley),
+                             BuiltinString(text::Average)}};
+    for (const StatisticsRowTexts& row : rows) lines.push_back(Cells(row));
+    std::array<size_t, 4> widths{};
+    for (const Line& line : lines)
+        for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(line[i]));
+    for (const Line& line : lines) {
+        std::string text = PadRight(line[0], widths[0]);
+        for (size_t i = 1; i < line.size(); ++i)
+            text += "  " + std::string(widths[i] - std::min(widths[i], DisplayWidth(line[i])), ' ') + line[i];
+        // An empty average leaves no spaces at the end of its line.
+        out << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
+    }
+}
+
+}  // namespace
+
+int RunStats(const std::vector<std::string>& argsIn, ToolStreams io) {
+    Arguments args;
+    std::string error;
+    if (!args.Parse(argsIn, {"--from", "--to"}, {"--json"}, error) || args.Positionals().size() != 1) {
+        io.err << (error.empty() ? "" : error + "\n") << kStatsUsage << '\n';
+        return kExitUsage;
+    }
+    std::optional<int64_t> span[2];
+    const char* options[2] = {"--from", "--to"};
+    for (int i = 0; i < 2; ++i) {
+        std::optional<std::string> value = args.Value(options[i]);
+        if (!value) continue;
+        span[i] = ParseTimeArgument(*value);
+        if (!span[i]) {
+            io.err << "not a time: " << *value << '\n' << kStatsUsage << '\n';
+            return kExitUsage;
+        }
+    }
+    Recording recording;
+    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    StatisticsRun run(recording, span[0].value_or(recording.history.FirstTime()),
+                      span[1].value_or(recording.history.LastTime()), StatisticsRun::Channels::All);
+    if (!run.HasUsableInterval()) {
+        io.err << BuiltinString(text::StatisticsNeedsInterval) << '\n';
+        return kExitRefused;
+    }
+    run.Advance(UINT64_MAX);
+    std::vector<StatisticsRowTexts> rows = run.RowTexts();
+    if (args.Flag("--json")) WriteJson(rows, io.out);
+    else WriteText(rows, io.out);
+    return kExitOk;
+}
+
+}  // namespace qrb::cli

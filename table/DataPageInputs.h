@@ -1,0 +1,26 @@
+#pragma once
+// What the data page makes of its inputs: the row step typed in the step box, and a time made of
+// one picker's date and another's time of day.
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+#include <optional>
+
+namespace qrb {
+
+// The step a step text asks for and the text the box shows afterwards. The step is the text's
+// leading whole number, read as C's atoi reads it (blanks, a sign, digits; 0 without digits). A
+// step below 1 becomes 1 and the box shows "1"; a step above 65535 becomes 65535 and the box
+// shows "65535"; any other text stays as typed.
+struct RowStepInput {
+    uint32_t step = 1;
+    QString text;
+};
+RowStepInput ParseRowStep(const QString& text);
+
+// Seconds since 1970 of the local time made of `date` and `time`; none when the year lies
+// before 1900 or the local time does not exist (skipped by a clock change).
+std::optional<int64_t> CombineLocalTime(QDate date, QTime time);
+
+}  // namespace qrb
