@@ -2,12 +2,13 @@
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QTimer>
-#include <utility>
 #include <QFile>
 #include <QTabBar>
+#include <QTimer>
+#include <utility>
 
 #include "CHideDlg.h"
+#include "CHistCurveDlg.h"
 #include "CLabelManageDlg.h"
 #include "CMainFrame.h"
 #include "CStatisticDlg.h"
@@ -112,10 +113,12 @@ bool CChildFrame::Create() {
     tabs_->setExpanding(false);
 
     pages_[kCurveTab] = CreateCurvePage(client_);
+    pages_[kCurveTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kCurveTab]->SetRecording(recording_.get());
     tabs_->addTab(LoadText(text::CurveTab));
 
     pages_[kDataTab] = CreateDataPage(client_);
+    pages_[kDataTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
     for (CRecordingPage* page : pages_) page->SetEditor(this);
@@ -215,8 +218,14 @@ void CChildFrame::RecordingEdited(RecordingChange change) {
 }
 
 int CChildFrame::RunModal(QDialog& dialog) {
+    int result = 0;
+    HoldWhile([&] { result = dialog.exec(); });
+    return result;
+}
+
+void CChildFrame::HoldWhile(const std::function<void()>& steps) {
     ++openDialogs_;
-    int result = dialog.exec();
+    steps();
     --openDialogs_;
     if (openDialogs_ == 0 && pendingEnd_ != PendingEnd::None) {
         // The caller still runs on this window: end it from the event loop.
@@ -225,7 +234,6 @@ int CChildFrame::RunModal(QDialog& dialog) {
         else
             QTimer::singleShot(0, this, [this] { DestroyWithoutClosing(); });
     }
-    return result;
 }
 
 // The dialogs change the recording through this window (its editor), which tells the pages.
@@ -240,9 +248,14 @@ void CChildFrame::OnLabelManager() {
 }
 
 // The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (zoom), the Excel export and the print preview.
-void CChildFrame::OnZoomInCurve() {}
-void CChildFrame::OnZoomOutCurve() {}
+// with the Excel export and the print preview.
+void CChildFrame::OnZoomInCurve() {
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomIn();
+}
+
+void CChildFrame::OnZoomOutCurve() {
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomOut();
+}
 
 template <typename Dialog>
 void CChildFrame::RunEventList() {

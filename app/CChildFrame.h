@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,9 @@ public:
 
     // Runs a modal dialog of this window (an event list, the statistics, the Excel export ...).
     // While one runs the window and its Recording stay: a close request waits until it ends.
-    int RunModal(QDialog& dialog) override;
+    int RunModal(QDialog& dialog);
+    // Runs steps that open modal windows the same way (a page's file dialog, progress, messages).
+    void HoldWhile(const std::function<void()>& steps);
     bool HasOpenDialog() const { return openDialogs_ > 0; }
 
     // The open print preview of this window (it goes when the window closes).

@@ -101,6 +101,8 @@ void Usage(std::ostream& err) {
            "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
            "  demo OUT.QRB                             write a demo recording\n"
            "  stats FILE [--from T] [--to T] [--json]  peak, valley and average of every channel\n"
+           "  render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI]\n"
+           "                                           the curve page's picture (default 1200 x 700)\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
@@ -114,6 +116,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"segment", RunSegment},
         {"demo", RunDemo},
         {"stats", RunStats},
+        {"render", RunRender},
     };
     return commands;
 }

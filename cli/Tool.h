@@ -57,6 +57,7 @@ int RunLabels(const std::vector<std::string>& args, ToolStreams io);
 int RunSegment(const std::vector<std::string>& args, ToolStreams io);
 int RunDemo(const std::vector<std::string>& args, ToolStreams io);
 int RunStats(const std::vector<std::string>& args, ToolStreams io);
+int RunRender(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

@@ -2,14 +2,11 @@
 // A colour button: a swatch in a black frame that opens the colour chooser when clicked. The
 // owning dialog reads and sets its colour directly.
 #include <QAbstractButton>
-#include <QColor>
 #include <cstdint>
 
-namespace qrb {
+#include "Colours.h"
 
-// Colours as the settings store them (0x00BBGGRR) and as Qt draws them.
-QColor ColourOf(uint32_t value);
-uint32_t ColourValue(const QColor& colour);
+namespace qrb {
 
 class CClrBtn : public QAbstractButton {
     Q_OBJECT

@@ -41,7 +41,7 @@ CViewSetDlg::CViewSetDlg(AppSettings& settings, QWidget* parent)
     const bool chinese = settings_.misc.language == 0;
     for (int n = 1; n <= 32; ++n)
         channels->addItem(chinese ? QStringLiteral("通道%1").arg(n) : QStringLiteral("CH%1").arg(n));
-    Get<QComboBox>(c::ViewSetChannelScale)->addItems({LoadText(text::Scale1), LoadText(text::Scale2)});
+    Get<QComboBox>(c::ViewSetChannelScale)->addItems({LoadText(text::Scale1Name), LoadText(text::Scale2Name)});
 
     Fill(settings_.curve, true);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -134,22 +135,48 @@ void PutCheck(std::array<uint8_t, N>& bytes) {
 // A part time as the recorder writes it: local wall-clock seconds.
 uint32_t PartTime(int64_t t) { return uint32_t(t + TimeZoneBias()); }
 
+// A new file beside `path` whose name no other file has ("path.N.part"), created empty; its
+// name, or empty with `error` set.
+std::string CreateTemporaryBeside(const std::string& path, int& error) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
+        int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            return {};
+        }
+    }
+    error = EEXIST;
+    return {};
+}
+
 class Writer {
 public:
-    Writer(const Recording& recording, const std::string& path) : recording_(recording), path_(path) {}
+    Writer(const Recording& recording, const std::string& path, const SegmentProgress& progress)
+        : recording_(recording), path_(path), progress_(progress) {}
 
     SegmentWriteResult Write(const Plan& plan) {
         SegmentWriteResult result;
         if (const int busy = FileInUse(); busy != 0) return Fail(busy, "the file is open in this program");
-        if (!output_.CreateOutput(path_)) return Fail(output_.lastError);
-        created_ = true;
+        int error = 0;
+        temporary_ = CreateTemporaryBeside(path_, error);
+        if (temporary_.empty()) return Fail(error);
+        for (const Block& block : plan.blocks) total_ += block.records;
+        if (!output_.CreateOutput(temporary_)) return Fail(output_.lastError);
         bool ok = WriteHeader() && output_.BeginPart("Config") && WriteConfiguration() &&
                   output_.BeginPart("HistData") && WriteHistoryHeader(plan);
         for (size_t i = 0; ok && i < plan.blocks.size(); ++i) ok = WriteBlock(plan.blocks[i]);
         ok = ok && output_.ClosePart() && output_.CloseOutput();
         if (!ok) return Fail(output_.lastError ? output_.lastError : EIO);
+        if (::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);
+        temporary_.clear();
         result.ok = true;
-        for (const Block& block : plan.blocks) result.records += block.records;
+        result.records = total_;
         result.blocks = uint32_t(plan.blocks.size());
         return result;
     }
@@ -167,9 +194,9 @@ private:
     }
 
     SegmentWriteResult Fail(int error, std::string message = {}) {
-        if (created_) {
+        if (!temporary_.empty()) {
             output_.Close();
-            ::unlink(path_.c_str());  // a partly written file must not pass for an exported one
+            ::unlink(temporary_.c_str());  // a partly written file must not pass for an exported one
         }
         SegmentWriteResult result;
         result.error = error;
@@ -224,6 +251,11 @@ private:
                 if (!output_.AppendToPart(buffer.data(), size_t(take) * length)) return false;
                 t += int64_t(take) * block.interval;
                 left -= take;
+                written_ += take;
+                if (progress_ && !progress_(written_, total_)) {
+                    output_.lastError = ECANCELED;
+                    return false;
+                }
             }
         }
         std::array<uint8_t, kTrailerSize> trailer{};
@@ -242,14 +274,17 @@ private:
 
     const Recording& recording_;
     const std::string path_;
+    const SegmentProgress& progress_;
+    std::string temporary_;  // the file being written; empty once renamed over path
     ContainerFile output_;
-    bool created_ = false;
+    uint64_t total_ = 0;
+    uint64_t written_ = 0;
 };
 
 }  // namespace
 
 SegmentWriteResult WriteSegment(const Recording& recording, const std::string& path, int64_t startTime,
-                                int64_t endTime) {
+                                int64_t endTime, const SegmentProgress& progress) {
     Plan plan = PlanBlocks(recording, startTime, endTime);
     const uint16_t length = recording.history.recordLength;
     if (plan.refusal.empty() && !plan.blocks.empty() && (length == 0 || length > 255))
@@ -259,7 +294,7 @@ SegmentWriteResult WriteSegment(const Recording& recording, const std::string& p
         refused.message = plan.refusal;
         return refused;
     }
-    return Writer(recording, path).Write(plan);
+    return Writer(recording, path, progress).Write(plan);
 }
 
 }  // namespace qrb

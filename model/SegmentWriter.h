@@ -3,6 +3,7 @@
 // kind, holding the configuration image ("QGMV100") and the samples of the span in exported
 // blocks ("HDXV100"), one block per stretch of samples without a gap.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qrb {
@@ -17,11 +18,17 @@ struct SegmentWriteResult {
     uint32_t blocks = 0;
 };
 
+// Told after each batch of records how many of the span's records are written; answering false
+// cancels the export (the result then fails with ECANCELED). It may be called from the thread
+// that writes.
+using SegmentProgress = std::function<bool(uint64_t written, uint64_t total)>;
+
 // Writes the samples whose times lie in [startTime, endTime] (seconds since 1970 UTC) to a new
 // file at path, replacing an existing one. A span without samples still gives a valid file.
-// A refusal leaves path as it was; a failure after the file was created removes it, so no partly
-// written file remains. The recording is only read.
+// The file is written beside path under a temporary name and renamed over path once complete, so
+// a refusal, a failure or a cancel leaves path as it was and no partly written file behind. The
+// recording is only read.
 SegmentWriteResult WriteSegment(const Recording& recording, const std::string& path, int64_t startTime,
-                                int64_t endTime);
+                                int64_t endTime, const SegmentProgress& progress = {});
 
 }  // namespace qrb

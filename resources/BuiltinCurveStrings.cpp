@@ -5,6 +5,13 @@ namespace qrb {
 
 const BuiltinStringTable& BuiltinCurveStringTable() {
     static const BuiltinStringTable table = {
+        // Curve view.
+        {500, "标尺2"},
+        {501, "标尺1"},
+        {61370, "片段转存失败：%s"},
+        {61371, "正在转存片段..."},
+        {61372, "片段转存已取消，没有写入文件。"},
+        {61373, "取消"},
         // Time labels.
         {131, "序号"},
         {146, "时间"},

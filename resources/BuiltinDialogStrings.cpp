@@ -23,8 +23,6 @@ const BuiltinStringTable& BuiltinDialogStringTable() {
         {61237, "均值"},
         {61520, "记录间隔无效，无法统计"},
         // Display settings and hide curves.
-        {500, "标尺2"},
-        {501, "标尺1"},
         {61287, "选择"},
         {63400, "%s：请输入一个整数。"},
         {63401, "%s：请输入一个数。"},

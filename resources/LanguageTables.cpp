@@ -24,6 +24,17 @@ const char* const kOpenDialogTitles[kLanguageCount] = {
 
 const char* const kLanguageFiles[kLanguageCount] = {nullptr, "lang_eng.qrbres", "lang_cht.qrbres", "lang_rus.qrbres"};
 
+// Items 0 to 4 of the curve's context menu, with item 2 first for a disabled cursor, then for an
+// enabled one. The Russian "add" item begins with a blank, as the recorder software shows it.
+const char* const kCurveMenuTexts[kLanguageCount][kCurveMenuItemCount + 1] = {
+    {"设为开始时间", "设为结束时间", "启用光标和数据", "停用光标和数据", "增加时间标签", "标签管理"},
+    {"Set start time", "Set end time", "Enable cursors and data", "Disable cursors and data", "Add timestamps",
+     "Label Management"},
+    {"設為開始時間", "設為結束時間", "啟用光標和數據", "停用光標和數據", "添加時間標籤", "標籤管理"},
+    {"Установить как время начала", "Установить как время окончания", "Включить курсор и данные",
+     "Отключить курсор и данные", " Добавить титры", "Управление метками"},
+};
+
 }  // namespace
 
 int TableLanguage(int language) { return language >= 0 && language < kLanguageCount ? language : 0; }
@@ -43,6 +54,12 @@ const char* HelpPageFileName(int language) { return language == 0 ? "help_chs.ht
 
 const char* LanguageFileName(int language) {
     return language >= 1 && language < kLanguageCount ? kLanguageFiles[language] : nullptr;
+}
+
+const char* CurveMenuText(int language, int item, bool cursorEnabled) {
+    if (item < 0 || item >= kCurveMenuItemCount) return "";
+    const int column = item < 2 ? item : item == 2 ? (cursorEnabled ? 3 : 2) : item + 1;
+    return kCurveMenuTexts[TableLanguage(language)][column];
 }
 
 }  // namespace qrb

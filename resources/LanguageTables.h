@@ -30,4 +30,10 @@ const char* HelpPageFileName(int language);
 // Base name of the language's resource file beside the executable, or null for index 0.
 const char* LanguageFileName(int language);
 
+// Items of the curve plot's context menu, commands 0 to 4: set start time, set end time,
+// enable or disable the cursor and data readout (item 2 names what choosing it does), add a time
+// label, label management.
+constexpr int kCurveMenuItemCount = 5;
+const char* CurveMenuText(int language, int item, bool cursorEnabled);
+
 }  // namespace qrb

@@ -67,9 +67,15 @@ constexpr int Accumulation = 61253;
 constexpr int StatisticsNeedsInterval = 61520;  // the recording's interval cannot advance the grid
 // Data table.
 constexpr int TimeHeader = 104;  // "时间"
+// Curve view.
+constexpr int Scale2Name = 500;  // "标尺2", the readout's suffix of a channel on scale 2
+constexpr int Scale1Name = 501;  // "标尺1"
+// Segment export from the curve page (the program's own texts).
+constexpr int SegmentExportFailed = 61370;     // "片段转存失败：%s"
+constexpr int SegmentExportProgress = 61371;   // label of the progress dialog
+constexpr int SegmentExportCancelled = 61372;  // "片段转存已取消，没有写入文件。"
+constexpr int SegmentExportCancel = 61373;     // the progress dialog's cancel button
 // Display settings, hide curves and time labels.
-constexpr int Scale2 = 500;                  // "标尺2"
-constexpr int Scale1 = 501;                  // "标尺1"
 constexpr int ShowColumn = 61287;            // "选择"
 constexpr int LabelNumberColumn = 131;       // "序号"
 constexpr int LabelTimeColumn = 146;         // "时间"
@@ -91,6 +97,7 @@ namespace resource {
 constexpr int MainFrame = 128;  // menu, accelerator table, toolbar, icon and title of the main window
 constexpr int AboutDialog = 100;
 constexpr int CurvePageDialog = 132;
+constexpr int OpenHandCursor = 186;  // over the curve's view marker
 constexpr int DataPageDialog = 133;
 // Event lists and statistics.
 constexpr int StatisticsDialog = 142;
@@ -146,6 +153,16 @@ constexpr int QueryButton = 1188;
 constexpr int RestoreButton = 1038;
 constexpr int RowStepBox = 1003;
 constexpr int RowStepLabel = -1;  // unnumbered in the template
+// Curve page (dialog 132).
+constexpr int CurveControl = 1004;
+constexpr int CurveStartLabel = 1209;
+constexpr int CurveStartDate = 1211;
+constexpr int CurveStartClock = 1214;
+constexpr int CurveEndLabel = 1210;
+constexpr int CurveEndDate = 1215;
+constexpr int CurveEndClock = 1216;
+constexpr int CurveQuery = 1217;
+constexpr int CurveSegmentExport = 1169;
 
 // Display settings (dialog 106).
 constexpr int ViewSetScale1Vacuum = 1010;

@@ -8,8 +8,6 @@
 
 #include "Recording.h"
 
-class QDialog;
-
 namespace qrb {
 
 // What an edit of a recording touched.
@@ -35,10 +33,6 @@ public:
     bool ClearLabels(LabelError* error);
     // The whole list at once; `refused` (optional) is the index of the label that was refused.
     bool ReplaceLabels(std::span<const LabelDraft> labels, LabelError* error, int* refused);
-
-    // Runs a modal dialog that works on the recording (the label dialogs of the curve's context
-    // menu): while it runs, the recording and its window stay, whatever asks them to close.
-    virtual int RunModal(QDialog& dialog) = 0;
 
 protected:
     // The recording the window owns (the window, not the editor, is what is const here).

@@ -5,6 +5,7 @@
 // channels' shown flags) goes through the recording window.
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace qrb {
@@ -29,8 +30,8 @@ public:
     virtual void CurveSettingsChanged() { update(); }
 
     // The recording was edited (channels hidden or shown, labels added, renamed or removed). By
-    // default the page redraws everything as for new display settings; the data page runs its
-    // query again so hidden channels lose their columns.
+    // default the page redraws everything as for new display settings; a page whose query depends
+    // on the shown flags (the data page) runs it again here.
     virtual void RecordingChanged(RecordingChange) { CurveSettingsChanged(); }
 
     // The time span the page shows (first and last time), which the statistics start from: the
@@ -42,9 +43,22 @@ public:
     // shown flags changed. Nothing on a page without one.
     virtual void RerunQuery() {}
 
+    // Runs steps that open modal windows (a file dialog, a progress dialog, a message, a menu)
+    // while the recording window holds itself and its Recording: a close request waits until the
+    // steps are done. A page without a window just runs them.
+    using ModalHolder = std::function<void(const std::function<void()>&)>;
+    void SetModalHolder(ModalHolder holder) { modalHolder_ = std::move(holder); }
+    void RunModal(const std::function<void()>& steps) const {
+        if (modalHolder_) modalHolder_(steps);
+        else steps();
+    }
+
 protected:
     const Recording* recording_ = nullptr;
     CRecordingEditor* editor_ = nullptr;
+
+private:
+    ModalHolder modalHolder_;
 };
 
 // The two pages of a recording window, in tab order: the curve page (dialog 132) and the data

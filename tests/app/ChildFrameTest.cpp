@@ -20,6 +20,8 @@
 #include "AppSettings.h"
 #include "AppTestSupport.h"
 #include "CBkWnd.h"
+#include "CHistCurveCtrl.h"
+#include "CHistCurveDlg.h"
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CQRBApp.h"
@@ -204,6 +206,26 @@ TEST_F(RecordingWindowTest, PerFileCommandsFollowTheActiveWindowAndItsTab) {
     EXPECT_FALSE(enabled(command::ExportExcel));
 }
 
+TEST_F(RecordingWindowTest, ZoomCommandsNarrowAndWidenTheCurvesWindow) {
+    frame.OpenRecordingWindow(Write("D.QRB", BuildDemoRecording()));
+    CChildFrame* child = frame.ActiveRecordingWindow();
+    ASSERT_NE(child, nullptr);
+    const HistoryStore& store = child->GetRecording()->history;
+    auto* page = qobject_cast<CHistCurveDlg*>(child->CurvePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ShownTimeSpan(), std::make_pair(store.FirstTime(), store.LastTime()));
+    EXPECT_TRUE(child->OnCommand(command::ZoomInCurve));
+    const ViewWindow& view = page->CurveControl()->Canvas().View();
+    EXPECT_NEAR(view.startFraction, 0.1f, 1e-6);
+    EXPECT_NEAR(view.endFraction, 0.9f, 1e-6);
+    const auto [start, end] = page->ShownTimeSpan();
+    EXPECT_EQ(start, view.startTime);
+    EXPECT_EQ(end, view.endTime);
+    EXPECT_TRUE(child->OnCommand(command::ZoomOutCurve));
+    EXPECT_LT(page->ShownTimeSpan().first, start);
+    EXPECT_GT(page->ShownTimeSpan().second, end);
+}
+
 TEST_F(RecordingWindowTest, ClosingTheLastWindowDisablesPerFileCommands) {
     frame.OpenRecordingWindow(Write("A.QRB", test::EmptyRecordingFile()));
     ASSERT_NE(frame.ActiveRecordingWindow(), nullptr);
@@ -240,11 +262,12 @@ TEST_F(RecordingWindowTest, Message1034DestroysTheActiveWindowWhenItsTimerFires)
 }
 
 // While a dialog of the window reads the recording, neither message 1034 nor a close takes the
-// window away; the request is carried out once the dialog has ended.
+// window away; the request is carried out once the dialog has ended. A page's dialogs (the curve
+// page's file and progress dialogs) hold the window the same way.
 TEST_F(RecordingWindowTest, CloseRequestsWaitForTheWindowsDialog) {
-    enum Request { Message1034, Close };
-    for (Request request : {Message1034, Close}) {
-        frame.OpenRecordingWindow(Write(request == Close ? "C.QRB" : "M.QRB", test::EmptyRecordingFile()));
+    enum Request { Message1034, Close, CloseDuringPageDialog };
+    for (Request request : {Message1034, Close, CloseDuringPageDialog}) {
+        frame.OpenRecordingWindow(Write(std::to_string(int(request)) + ".QRB", test::EmptyRecordingFile()));
         QPointer<CChildFrame> child = frame.ActiveRecordingWindow();
         ASSERT_NE(child, nullptr);
         QDialog dialog;
@@ -257,7 +280,8 @@ TEST_F(RecordingWindowTest, CloseRequestsWaitForTheWindowsDialog) {
             EXPECT_TRUE(child->HasOpenDialog());
             dialog.reject();
         });
-        child->RunModal(dialog);
+        if (request == CloseDuringPageDialog) child->CurvePage()->RunModal([&] { dialog.exec(); });
+        else child->RunModal(dialog);
         ASSERT_FALSE(child.isNull());
         EXPECT_TRUE(QTest::qWaitFor([&] { return child.isNull(); }, 5000)) << request;
     }

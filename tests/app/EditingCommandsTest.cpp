@@ -80,15 +80,6 @@ TEST_F(EditingCommandsTest, PagesChangeTheRecordingThroughTheirWindow) {
     EXPECT_EQ(child->CurvePage()->Editor(), static_cast<CRecordingEditor*>(child));
     EXPECT_EQ(child->DataPage()->Editor(), static_cast<CRecordingEditor*>(child));
     EXPECT_EQ(&child->EditedRecording(), child->GetRecording());
-    // A page's dialog runs through the editor, so the window waits for it as for its own.
-    QDialog dialog;
-    bool waited = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        waited = child->HasOpenDialog();
-        dialog.reject();
-    });
-    static_cast<CRecordingEditor*>(child)->RunModal(dialog);
-    EXPECT_TRUE(waited);
 }
 
 TEST_F(EditingCommandsTest, HideAllThenOkHidesEveryChannelOfTheWindowsRecording) {

@@ -2,7 +2,9 @@
 // gaps kept, the span's edges, repeatability, refusals and file errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -17,6 +19,14 @@ namespace {
 using test::kPartT0;
 using test::ReadFileBytes;
 using test::TempDir;
+
+// The names of the files in the folder, sorted.
+std::vector<std::string> FilesIn(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Store time of a part time (recorders write local wall-clock seconds).
 int64_t StoreTime(uint32_t partTime) { return int64_t(partTime) - TimeZoneBias(); }
@@ -259,22 +269,54 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"folder", [](const TempDir& d) { return d.path(); }, EISDIR}),
     [](const auto& info) { return info.param.name; });
 
-// A write that fails half-way (here: the file size limit) removes what was written.
-TEST_F(SegmentExport, PartlyWrittenFileIsRemoved) {
-    struct rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+// A write that fails half-way (here: the file size limit) removes what was written, and a file
+// already at the target stays as it was: the export is written beside it and renamed when done.
+TEST_F(SegmentExport, PartlyWrittenFileIsRemovedAndTheOldOneStays) {
+    const std::vector<uint8_t> old(5000, 0x5A);
+    dir.Write("kept.QRB", old);
+    struct rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = old;
+    struct rlimit limited = limit;
     limited.rlim_cur = 4100;  // past the configuration, inside the samples
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    SegmentWriteResult result = WriteSegment(source, Out(), INT64_MIN, INT64_MAX);
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    SegmentWriteResult fresh = WriteSegment(source, Out(), INT64_MIN, INT64_MAX);
+    SegmentWriteResult over = WriteSegment(source, Out("kept.QRB"), INT64_MIN, INT64_MAX);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, EFBIG);
-    EXPECT_EQ(result.message, std::strerror(EFBIG));
+    for (const SegmentWriteResult& result : {fresh, over}) {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, EFBIG);
+        EXPECT_EQ(result.message, std::strerror(EFBIG));
+    }
     struct stat info{};
     EXPECT_NE(::stat(Out().c_str(), &info), 0);
+    EXPECT_EQ(ReadFileBytes(Out("kept.QRB")), old);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"kept.QRB", "src.QRB"}));
+}
+
+// Progress goes up to the span's record count; answering false cancels the export, which then
+// leaves no file.
+TEST_F(SegmentExport, ProgressReachesTheTotalAndCancelLeavesNoFile) {
+    uint64_t last = 0, total = 0;
+    int calls = 0;
+    SegmentWriteResult done = WriteSegment(source, Out(), INT64_MIN, INT64_MAX, [&](uint64_t written, uint64_t all) {
+        EXPECT_GE(written, last);
+        last = written;
+        total = all;
+        ++calls;
+        return true;
+    });
+    ASSERT_TRUE(done.ok);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(last, done.records);
+    EXPECT_EQ(total, done.records);
+
+    SegmentWriteResult cancelled =
+        WriteSegment(source, Out("cancelled.QRB"), INT64_MIN, INT64_MAX, [](uint64_t, uint64_t) { return false; });
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_EQ(cancelled.error, ECANCELED);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.QRB", "src.QRB"}));
 }
 
 // Records closer than a second apart, or at a fraction of a second, cannot keep their times in

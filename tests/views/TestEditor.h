@@ -1,7 +1,6 @@
 #pragma once
 // A recording editor over a recording of the test's own: it notes what each edit changed, as the
 // recording window would tell its pages.
-#include <QDialog>
 #include <vector>
 
 #include "RecordingEditor.h"
@@ -13,8 +12,6 @@ public:
     explicit TestEditor(Recording& recording) : recording_(recording) {}
 
     std::vector<RecordingChange> changes;
-
-    int RunModal(QDialog& dialog) override { return dialog.exec(); }
 
 protected:
     Recording& EditableRecording() const override { return recording_; }

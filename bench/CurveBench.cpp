@@ -1,0 +1,207 @@
+// The curve's drawing must not cost more as the view window holds more samples: a full redraw and
+// a plot redraw at 1920 × 1080 with 32 shown channels, over 1,000 samples and over 10 million, read
+// one record per column, and hovering (cursor and readout over a copy of the plot image) costs far
+// less than a plot. The counters show the columns drawn, the records read and the allocations of
+// one drawing, which stay the same whatever the window and the width.
+//
+// The 10-million-sample file (32 channels of 2 bytes every second, 640 MB) is written once into a
+// temporary folder and removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "AppSettings.h"
+#include "CurveCanvas.h"
+#include "FileImage.h"
+#include "Fonts.h"
+#include "Recording.h"
+
+// Every allocation of the process (the program's and Qt's) is counted, so a drawing's allocations
+// can be read off: the C allocator's entry points are taken over and passed on to glibc's own.
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* malloc(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+}
+
+namespace qrb {
+namespace {
+
+constexpr uint32_t kT0 = 1'700'000'000;
+constexpr uint32_t kSamples = 10'000'000;
+constexpr int kChannels = 32;
+constexpr uint32_t kRecordLength = 2 * kChannels;
+
+// A process value as recorders see it: a level of its own for each channel, a slow swing of a
+// tenth of the range over millions of samples, and noise of ±0.4 % of the range in every sample.
+// Point sampling shows the noise alike in a window of a thousand samples and of ten million.
+uint16_t Sample(uint32_t k, int c) {
+    uint64_t x = uint64_t(k) * 0x9E3779B97F4A7C15ull + uint64_t(c + 1) * 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 29;
+    const double swing = 6500 * std::sin(6.283185307179586 * double(k) / 4e6 + c);
+    return uint16_t(4000 + c * 1800 + int(swing) + int(x % 521) - 260 + 6500);
+}
+
+class LargeRecording {
+public:
+    static LargeRecording& Get() {
+        static LargeRecording large;
+        return large;
+    }
+    ~LargeRecording() {
+        recording.container.Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    Recording recording;
+
+private:
+    LargeRecording() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-curve-bench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
+        const std::string path = dir_ + "/large.QRB";
+        Write(path);
+        if (LoadRecording(recording, path) != LoadResult::Loaded) std::abort();
+        recording.config.deviceType = 2;
+        recording.config.channelCount = kChannels;
+        for (int c = 0; c < kChannels; ++c) {
+            recording.channels[c].shown = 1;
+            recording.channels[c].rangeHigh = 100;
+            recording.channels[c].decimals = 1;
+        }
+    }
+
+    // A Quinmor file whose only part is an HDV2000 history of kSamples records every second.
+    static void Write(const std::string& path) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        ByteImage header(32);
+        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
+        out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
+        ByteImage history(64);
+        for (size_t at : {size_t(0), size_t(32)}) {
+            history.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + kSamples - 1).U32(at + 16, kSamples);
+            history.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
+        }
+        out.write(reinterpret_cast<const char*>(history.bytes.data()), 64);
+        std::vector<uint16_t> chunk;
+        for (uint32_t k = 0; k < kSamples; ++k) {
+            for (int c = 0; c < kChannels; ++c) chunk.push_back(Sample(k, c));
+            if (chunk.size() >= (1u << 20) || k + 1 == kSamples) {
+                out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size() * 2));
+                chunk.clear();
+            }
+        }
+        ByteImage entry(16);
+        entry.U32(0, 64 + kSamples * kRecordLength).Text(4, "HistData", 10).Check(15, 0, 15);
+        out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
+    }
+
+    std::string dir_;
+};
+
+// A canvas of the client size over the large recording, its view window `samples` long from the
+// middle of the recording (or the whole recording), laid out and drawn once.
+struct Scene {
+    Scene(int samples, QSize client) {
+        settings.ResetCurveSettings();
+        const Recording& r = LargeRecording::Get().recording;
+        canvas.SetSettings(&settings);
+        canvas.SetRecording(&r);
+        const int64_t first = r.history.FirstTime(), last = r.history.LastTime();
+        const int64_t start = samples >= int(kSamples) ? first : first + (last - first) / 2;
+        canvas.SetViewTimes(start, samples >= int(kSamples) ? last : start + samples - 1);
+        canvas.Layout(client);
+        canvas.FullRedraw();
+    }
+    AppSettings settings;
+    CurveCanvas canvas;
+};
+
+void Report(benchmark::State& state, const Scene& scene, uint64_t allocated) {
+    state.counters["samples"] = double(scene.canvas.View().lastSample - scene.canvas.View().firstSample + 1);
+    state.counters["columns"] = scene.canvas.LastPlot().columns;
+    state.counters["recordsRead"] = scene.canvas.LastPlot().recordsRead;
+    state.counters["allocations"] = double(allocated) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+    Scene scene(int(state.range(0)), QSize(1920, 1080));
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load();
+        scene.canvas.FullRedraw();
+        allocated += allocations.load() - before;
+    }
+    Report(state, scene, allocated);
+}
+BENCHMARK(BM_FullRedraw)->Arg(1000)->Arg(kSamples)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawView(benchmark::State& state) {
+    Scene scene(int(state.range(0)), QSize(int(state.range(1)), int(state.range(1)) * 9 / 16));
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load();
+        scene.canvas.RedrawView(1);
+        allocated += allocations.load() - before;
+    }
+    Report(state, scene, allocated);
+}
+BENCHMARK(BM_RedrawView)
+    ->Args({1000, 1920})
+    ->Args({kSamples, 1920})
+    ->Args({kSamples, 960})
+    ->Unit(benchmark::kMillisecond);
+
+// The mouse moving over the plot: the cursor line and a readout of 32 channels, nothing re-plotted.
+void BM_Hover(benchmark::State& state) {
+    Scene scene(int(state.range(0)), QSize(1920, 1080));
+    const QRect plot = scene.canvas.Areas().plot;
+    int step = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const QPoint point(plot.left() + 300 + (step++ % 200), plot.top() + 200);
+        const uint64_t before = allocations.load();
+        scene.canvas.DrawCursor(&point);
+        allocated += allocations.load() - before;
+    }
+    Report(state, scene, allocated);
+}
+BENCHMARK(BM_Hover)->Arg(kSamples)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qrb
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    qrb::InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

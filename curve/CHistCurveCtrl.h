@@ -1,0 +1,80 @@
+#pragma once
+// The history curve control: the overview band with the view marker, the plot of the view window,
+// the value scales, and the mouse: hit zones frozen while a button is held, marker jump and drag,
+// panning in the plot, wheel zoom, the cursor with its data readout, and the plot's context menu.
+// Its picture is a CurveCanvas; the control lays it out after a resize, copies it to the screen and
+// turns mouse events into the canvas's operations.
+#include <QWidget>
+#include <functional>
+
+#include "CurveCanvas.h"
+
+class QMenu;
+
+namespace qrb {
+
+class Recording;
+
+class CHistCurveCtrl : public QWidget {
+    Q_OBJECT
+public:
+    explicit CHistCurveCtrl(QWidget* parent = nullptr);
+
+    void SetRecording(const Recording* recording) { canvas_.SetRecording(recording); }
+    const Recording* GetRecording() const { return canvas_.GetRecording(); }
+    CurveCanvas& Canvas() { return canvas_; }
+    const CurveCanvas& Canvas() const { return canvas_; }
+
+    // What a paint does first while the layout is invalid (before the first paint and after a
+    // resize): lay out for the current size and draw everything.
+    void EnsureLaidOut();
+    bool LayoutValid() const { return layoutValid_; }
+
+    void FullRedraw() { canvas_.FullRedraw(); }
+    void RedrawView(int step) { canvas_.RedrawView(step); }
+    void SetViewTimes(int64_t t1, int64_t t2) { canvas_.SetViewTimes(t1, t2); }
+    void Zoom(float f) { canvas_.Zoom(f); }
+
+    // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
+    // (their data is the command). Adding a label (3) and the label manager (4) are not offered yet.
+    QMenu* CreateContextMenu(QWidget* parent) const;
+    void OnMenuCommand(int command);
+
+    // Runs the menu's tracking while the recording window holds itself (set by the page).
+    std::function<void(const std::function<void()>&)> modalHolder;
+
+    HitZone Zone() const { return canvas_.hitZone; }
+    bool TrackingEnabled() const { return trackingEnabled_; }
+
+    // The mouse state every curve control of the program shares.
+    struct SharedState {
+        bool markerHover = false;
+        int dragAnchor = -1;
+        ReadoutFlip readoutFlip;
+    };
+    static SharedState& Shared();
+
+Q_SIGNALS:
+    // The view window changed: the page copies its times into the pickers.
+    void ViewChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int BandX(int clientX) const { return clientX - canvas_.Areas().band.left(); }
+    void ShowContextMenu(QPoint globalPosition);
+
+    CurveCanvas canvas_;
+    bool layoutValid_ = false;
+    bool trackingEnabled_ = true;
+    QPoint pressPoint_{-1, -1};
+    bool painting_ = false;
+};
+
+}  // namespace qrb

@@ -1,0 +1,28 @@
+#include "CurveRender.h"
+
+#include "CurveCanvas.h"
+#include "Recording.h"
+
+namespace qrb {
+
+QImage RenderCurvePicture(const Recording& recording, const AppSettings& settings, QSize client,
+                          std::optional<int64_t> from, std::optional<int64_t> to) {
+    const HistoryStore& store = recording.history;
+    CurveCanvas canvas;
+    canvas.SetSettings(&settings);
+    canvas.SetRecording(&recording);
+    // The page's initialisation, then the first paint.
+    canvas.SetViewTimes(store.FirstTime(), store.LastTime());
+    canvas.Layout(client);
+    canvas.FullRedraw();
+    if (from || to) {
+        int64_t start = from.value_or(store.FirstTime()), end = to.value_or(store.LastTime());
+        if (HoldQueryToRecording(store, start, end)) {
+            canvas.SetViewTimes(start, end);
+            canvas.RedrawView(1);
+        }
+    }
+    return canvas.Picture();
+}
+
+}  // namespace qrb

@@ -1,0 +1,20 @@
+#pragma once
+// The curve page's picture without a window: what the curve control shows in a client area of a
+// given size after the page's initialisation and, optionally, a query, drawn by the same canvas
+// and painters (qrbtool render). The cursor and readout are not in it.
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+
+namespace qrb {
+
+class AppSettings;
+class Recording;
+
+// The view starts as the whole recording; a query of [from, to] (either end absent: the
+// recording's) then sets it as the page's query does.
+QImage RenderCurvePicture(const Recording& recording, const AppSettings& settings, QSize client,
+                          std::optional<int64_t> from = std::nullopt, std::optional<int64_t> to = std::nullopt);
+
+}  // namespace qrb

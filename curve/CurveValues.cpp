@@ -1,0 +1,89 @@
+#include "CurveValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "AppSettings.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+
+namespace {
+
+bool IsSignedFamily(uint8_t deviceType) { return deviceType == 0 || deviceType == 5; }
+
+}  // namespace
+
+ChannelCurve::ChannelCurve(const Recording& recording, const CurveDisplaySettings& s, int c) : channel(c) {
+    const ChannelInfo& info = recording.channels[c];
+    signedFamily_ = IsSignedFamily(recording.config.deviceType);
+    divisor_ = PowerOfTen(info.decimals);
+    rangeLow_ = info.rangeLow;
+    rangeHigh_ = info.rangeHigh;
+    logScale_ = info.logScale != 0;
+    // A channel on scale 2 is drawn on scale 1 while the second scale is off.
+    if (s.channelScale[c] != 0 && s.scale2Enabled != 0) {
+        mapping_ = s.scale2Vacuum ? Mapping::VacuumScale : Mapping::Scale;
+        scaleLow_ = s.scale2Low;
+        scaleHigh_ = s.scale2High;
+    } else if (s.scale1Mode == 1) {
+        mapping_ = s.scale1Vacuum ? Mapping::VacuumScale : Mapping::Scale;
+        scaleLow_ = s.scale1Low;
+        scaleHigh_ = s.scale1High;
+    }
+}
+
+double ChannelCurve::Value(int16_t raw) const {
+    if (signedFamily_) return double(raw) / divisor_;
+    return double(uint16_t(raw)) / 65535.0 * (rangeHigh_ - rangeLow_) + rangeLow_;
+}
+
+double ChannelCurve::RangeFraction(int16_t raw) const {
+    if (!signedFamily_) return double(uint16_t(raw)) / 65535.0;
+    if (rangeHigh_ == rangeLow_) return 0;
+    return (Value(raw) - rangeLow_) / (rangeHigh_ - rangeLow_);
+}
+
+double ChannelCurve::PlotFraction(int16_t raw) const {
+    double f;
+    if (mapping_ == Mapping::RangeFraction) {
+        f = RangeFraction(raw);
+    } else {
+        double v = std::clamp(Value(raw), std::min(rangeLow_, rangeHigh_), std::max(rangeLow_, rangeHigh_));
+        if (logScale_) v = std::pow(10.0, v);
+        if (mapping_ == Mapping::VacuumScale) v = std::log10(v);
+        f = (v - scaleLow_) / (scaleHigh_ - scaleLow_);
+    }
+    // Curves never leave the value band; a fraction without a value (empty scale) lies at its bottom.
+    return std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
+}
+
+ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t,
+                            bool numberedNames, bool secondScaleShown) {
+    const ChannelInfo& info = recording.channels[c];
+    ReadoutEntry entry;
+    QString name = numberedNames ? QString::asprintf("%02d", c + 1) : QString::fromStdU16String(FieldText(info.tag));
+    QString value = QStringLiteral("----");
+    if (info.logScale) {
+        double v = 0, exponent = 0;
+        if (recording.DecodeLogAtTime(c, t, &v, &exponent, nullptr)) {
+            value = QString::fromStdString(FormatExponential(v));
+            entry.alarm = info.InAlarm(exponent);
+        }
+    } else {
+        double v = 0;
+        if (recording.DecodeAtTime(c, t, &v, nullptr)) {
+            value = QString::fromStdString(FormatChannelValue(v, info));
+            entry.alarm = info.InAlarm(v);
+        }
+    }
+    entry.text = name + QLatin1Char(':') + value + QString::fromStdU16String(FieldText(info.unit));
+    if (secondScaleShown) {
+        const int scaleName = settings.channelScale[c] == 0 ? text::Scale1Name : text::Scale2Name;
+        entry.text += QStringLiteral(" (") + LoadText(scaleName) + QLatin1Char(')');
+    }
+    return entry;
+}
+
+}  // namespace qrb

@@ -1,0 +1,124 @@
+// qrbtool render: the curve page's picture as an opaque PNG, drawn by the curve view's own code
+// (the same pixels), with the settings file's display settings and language, the query's span,
+// and its exit codes.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <memory>
+
+#include "AppSettings.h"
+#include "CurveRender.h"
+#include "DemoRecording.h"
+#include "Fixtures.h"
+#include "HeadlessApplication.h"
+#include "Tool.h"
+#include "ToolRun.h"
+
+namespace qrb {
+namespace {
+
+using test::TempDir;
+using test::Tool;
+using test::ToolRun;
+
+class RenderCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cli::EnsureHeadlessApplication();  // what the command does; settings find their folder with it
+        demo = dir.Write("DEMO.QRB", BuildDemoRecording());
+        defaults = std::make_unique<AppSettings>();
+        defaults->ResetCurveSettings();
+    }
+
+    // What the curve view draws in this process for the demo file.
+    QImage Expected(const AppSettings& settings, QSize size, std::optional<int64_t> from = {},
+                    std::optional<int64_t> to = {}) {
+        Recording recording;
+        EXPECT_EQ(LoadRecording(recording, demo), LoadResult::Loaded);
+        return RenderCurvePicture(recording, settings, size, from, to).convertToFormat(QImage::Format_RGB888);
+    }
+    QImage Rendered(const std::string& png) {
+        QImage image(QString::fromStdString(png));
+        EXPECT_FALSE(image.isNull());
+        EXPECT_FALSE(image.hasAlphaChannel());
+        return image.convertToFormat(QImage::Format_RGB888);
+    }
+
+    TempDir dir;
+    std::string demo;
+    std::unique_ptr<AppSettings> defaults;
+};
+
+TEST_F(RenderCommand, DrawsTheCurvePagesPictureWithTheDefaults) {
+    const std::string png = dir.File("curve.png");
+    ToolRun run = Tool({"render", demo, png});
+    ASSERT_EQ(run.exit, cli::kExitOk) << run.err;
+    EXPECT_EQ(run.out, "curve of 1200 x 700 pixels written to " + png + "\n");
+    const QImage image = Rendered(png);
+    EXPECT_EQ(image.size(), QSize(1200, 700));
+    EXPECT_EQ(image, Expected(*defaults, QSize(1200, 700)));
+    EXPECT_EQ(QColor(image.pixel(60, 70)), QColor(251, 251, 247));  // the plot's background
+}
+
+TEST_F(RenderCommand, SizeSettingsAndSpanAsAsked) {
+    AppSettings settings;
+    settings.filePath = QString::fromStdString(dir.File("QRB-Config.ini"));
+    settings.ResetCurveSettings();
+    settings.curve.backgroundColour = 0x00203040;  // RGB(64, 48, 32)
+    settings.curve.scale2Enabled = 1;
+    settings.SaveCurveSettings();
+    settings.misc.language = 3;
+    settings.SaveMiscSettings();
+    const std::string png = dir.File("span.png");
+    ToolRun run = Tool({"render", demo, png, "--width", "900", "--height", "500", "--settings",
+                        settings.filePath.toStdString(), "--from", "2024-03-05 12:00:00", "--to",
+                        "2024-03-06 12:00:00"});
+    ASSERT_EQ(run.exit, cli::kExitOk) << run.err;
+    const QImage image = Rendered(png);
+    EXPECT_EQ(image.size(), QSize(900, 500));
+    EXPECT_EQ(QColor(image.pixel(60, 70)), QColor(64, 48, 32));
+    AppSettings loaded;
+    loaded.filePath = settings.filePath;
+    loaded.LoadCurveSettings();
+    loaded.LoadMiscSettings();
+    ASSERT_EQ(loaded.misc.language, 3);
+    const auto from = cli::ParseTimeArgument("2024-03-05 12:00:00");
+    const auto to = cli::ParseTimeArgument("2024-03-06 12:00:00");
+    EXPECT_EQ(image, Expected(loaded, QSize(900, 500), from, to));
+    EXPECT_NE(image, Expected(loaded, QSize(900, 500)));  // the span is not the whole recording
+    EXPECT_NE(image, Expected(*defaults, QSize(900, 500), from, to));
+}
+
+TEST_F(RenderCommand, ExitCodes) {
+    const std::string png = dir.File("x.png");
+    const std::string junk = dir.Write("junk.QRB", std::vector<uint8_t>(100, 7));
+    struct {
+        std::vector<std::string> args;
+        int exit;
+    } const cases[] = {
+        {{"render", demo, png, "--width", "320", "--height", "200"}, cli::kExitOk},  // control row
+        {{"render", demo}, cli::kExitUsage},
+        {{"render", demo, png, "--width", "0"}, cli::kExitUsage},
+        {{"render", demo, png, "--height", "20000"}, cli::kExitUsage},
+        {{"render", demo, png, "--width", "12px"}, cli::kExitUsage},
+        {{"render", demo, png, "--from", "yesterday"}, cli::kExitUsage},
+        {{"render", demo, png, "--zoom", "2"}, cli::kExitUsage},
+        {{"render", junk, png}, cli::kExitNotLoaded},
+        {{"render", demo, png, "--settings", dir.File("missing.ini")}, cli::kExitRefused},
+        {{"render", demo, dir.File("none/x.png")}, cli::kExitRefused},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.exit, c.exit) << c.args.back() << ": " << run.err;
+        if (c.exit != cli::kExitOk) {
+            EXPECT_FALSE(run.err.empty());
+        }
+    }
+    // A picture smaller than the control's areas still draws.
+    ToolRun tiny = Tool({"render", demo, png, "--width", "3", "--height", "2"});
+    EXPECT_EQ(tiny.exit, cli::kExitOk) << tiny.err;
+}
+
+}  // namespace
+}  // namespace qrb
