@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <utility>
 
+#include "CHideDlg.h"
 #include "CHistCurveDlg.h"
 #include "CExcelDlg.h"
+#include "CLabelManageDlg.h"
 #include "CMainFrame.h"
 #include "CStatisticDlg.h"
 #include "CStatusBar.h"
@@ -121,6 +123,7 @@ bool CChildFrame::Create() {
     pages_[kDataTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
+    for (CRecordingPage* page : pages_) page->SetEditor(this);
     tabs_->addTab(LoadText(text::DataTab));
 
     tabs_->setCurrentIndex(kCurveTab);
@@ -210,6 +213,12 @@ void CChildFrame::DestroyWithoutClosing() {
     delete this;
 }
 
+void CChildFrame::RecordingEdited(RecordingChange change) {
+    // The data page first: its query decides the table's columns before anything repaints.
+    pages_[kDataTab]->RecordingChanged(change);
+    pages_[kCurveTab]->RecordingChanged(change);
+}
+
 int CChildFrame::RunModal(QDialog& dialog) {
     int result = 0;
     HoldWhile([&] { result = dialog.exec(); });
@@ -229,8 +238,18 @@ void CChildFrame::HoldWhile(const std::function<void()>& steps) {
     }
 }
 
-// The handlers below hand their command to the page or dialog that carries it out; those come
-// with the curve view (labels), the display settings (hide curves) and the print preview.
+// The dialogs change the recording through this window (its editor), which tells the pages.
+void CChildFrame::OnHideCurves() {
+    CHideDlg dialog(*this, this);
+    RunModal(dialog);
+}
+
+void CChildFrame::OnLabelManager() {
+    CLabelManageDlg dialog(*this, this);
+    RunModal(dialog);
+}
+
+// The handlers below hand their command to the page or dialog that carries it out.
 void CChildFrame::OnZoomInCurve() {
     if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomIn();
 }
@@ -238,8 +257,6 @@ void CChildFrame::OnZoomInCurve() {
 void CChildFrame::OnZoomOutCurve() {
     if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomOut();
 }
-
-void CChildFrame::OnHideCurves() {}
 
 template <typename Dialog>
 void CChildFrame::RunEventList() {
@@ -271,7 +288,7 @@ void CChildFrame::OnExportExcel() {
     RunModal(dialog);
 }
 
+// The print preview comes with printing.
 void CChildFrame::OnPrintPreview() {}
-void CChildFrame::OnLabelManager() {}
 
 }  // namespace qrb

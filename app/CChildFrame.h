@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Container.h"
+#include "RecordingEditor.h"
 
 class QDialog;
 class QTabBar;
@@ -29,7 +30,8 @@ std::array<QString, 5> StatusPaneTexts(const Recording& recording);
 // Text 61250 filled with the days, hours, minutes and seconds of an unsigned 32-bit span.
 QString DurationText(uint32_t seconds);
 
-class CChildFrame : public QMdiSubWindow {
+// The window is its recording's editor: edits go through it, and it tells its pages.
+class CChildFrame : public QMdiSubWindow, public CRecordingEditor {
     Q_OBJECT
 public:
     enum Tab { kCurveTab = 0, kDataTab = 1 };
@@ -84,6 +86,8 @@ Q_SIGNALS:
     void CommandStateChanged();
 
 protected:
+    Recording& EditableRecording() const override { return *recording_; }
+    void RecordingEdited(RecordingChange change) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

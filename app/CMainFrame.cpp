@@ -23,6 +23,7 @@
 #include "CChildFrame.h"
 #include "CQRBApp.h"
 #include "CStatusBar.h"
+#include "CViewSetDlg.h"
 #include "LanguageTables.h"
 #include "LiveMonitor.h"
 #include "MenuTemplate.h"
@@ -338,11 +339,15 @@ void CMainFrame::OnLanguage(int language) {
     if (CQRBApp* app = TheApp()) app->RestartForLanguage(language == 3);
 }
 
-// The print settings dialog (198) and the display settings dialog arrive with printing and the
-// display settings; after an OK of the latter every curve takes up the new settings.
+// The print settings dialog (198) arrives with printing.
 void CMainFrame::OnPrintSettings() {}
 
-void CMainFrame::OnDisplaySettings() {}
+void CMainFrame::OnDisplaySettings() {
+    CViewSetDlg dialog(settings_, this);
+    const bool stored = dialog.exec() == QDialog::Accepted;
+    // Restored defaults are in force in memory even after Cancel, so the curves show them too.
+    if (stored || dialog.DefaultsRestored()) RefreshAllCurves();
+}
 
 void CMainFrame::OnOnlineHelp() {
     QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(HelpPageFileName(Language())));

@@ -12,8 +12,6 @@
 
 namespace qrb {
 
-QColor ColourOf(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-
 QColor ComplementOf(uint32_t bgr) { return ColourOf(0xFFFFFFu - (bgr & 0xFFFFFFu)); }
 
 const SystemColours& CurveSystemColours() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Colours.h"
 #include "CurveGeometry.h"
 #include "CurveValues.h"
 
@@ -20,8 +21,8 @@ namespace qrb {
 
 class Recording;
 
-// A settings colour 0x00BBGGRR, and its complement (0xFFFFFF minus its low 24 bits).
-QColor ColourOf(uint32_t bgr);
+// The complement of a settings colour 0x00BBGGRR (0xFFFFFF minus its low 24 bits); ColourOf is
+// in Colours.h.
 QColor ComplementOf(uint32_t bgr);
 
 // The two system colours the control uses, read once: button face (scale areas, the control's

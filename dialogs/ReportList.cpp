@@ -23,12 +23,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QColor::fromRgb(kGridColour));
-        const QRect& r = option.rect;
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->restore();
+        DrawCellGrid(*painter, option.rect);
     }
 };
 
@@ -58,11 +53,21 @@ void SetReportColumns(QTreeWidget& list, const std::vector<ReportColumn>& column
     }
 }
 
+void DrawCellGrid(QPainter& painter, const QRect& cell) {
+    painter.save();
+    painter.setPen(QColor::fromRgb(kGridColour));
+    painter.drawLine(cell.topRight(), cell.bottomRight());
+    painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+    painter.restore();
+}
+
+void ShowGridLines(QTreeWidget& list) { list.setItemDelegate(new GridLineDelegate(&list)); }
+
 void SetUpReportList(QTreeWidget& list) {
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setAllColumnsShowFocus(true);
-    list.setItemDelegate(new GridLineDelegate(&list));
+    ShowGridLines(list);
     list.header()->setSectionResizeMode(QHeaderView::Interactive);
     list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* copy = new QShortcut(QKeySequence::Copy, &list);

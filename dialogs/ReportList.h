@@ -7,6 +7,8 @@
 #include <Qt>
 #include <vector>
 
+class QPainter;
+class QRect;
 class QTreeWidget;
 
 namespace qrb {
@@ -22,6 +24,10 @@ void SetReportColumns(QTreeWidget& list, const std::vector<ReportColumn>& column
 // Full-row selection of one or more rows, grid lines and Ctrl+C; once per list.
 void SetUpReportList(QTreeWidget& list);
 void AddReportRow(QTreeWidget& list, const QStringList& cells);
+// Only the grid lines (the hide-curves list); and the grid lines of one cell, for lists that
+// draw their cells themselves (the editable list).
+void ShowGridLines(QTreeWidget& list);
+void DrawCellGrid(QPainter& painter, const QRect& cell);
 
 // The list as clipboard text: the header line, then every row (or the selected ones), each cell
 // followed by a tab and each line by CR LF.

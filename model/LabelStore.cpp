@@ -61,6 +61,17 @@ bool Refuse(LabelError* error, LabelError reason) {
     return false;
 }
 
+// The label as stored, or the reason its text cannot be stored.
+LabelError MakeLabel(int64_t time, std::u16string_view text, TimeLabel& label) {
+    std::string ansi;
+    if (!WideToAnsi(text, ansi) || ansi.find('\0') != std::string::npos) return LabelError::TextNotEncodable;
+    if (ansi.size() > size_t(kLabelTextMaxUsed)) return LabelError::TextTooLong;
+    label = TimeLabel{};
+    label.time = time;
+    std::memcpy(label.text, ansi.data(), ansi.size());
+    return LabelError::None;
+}
+
 }  // namespace
 
 void ReadLabels(Recording& recording, const CQRBXDocPart& part) {
@@ -97,14 +108,8 @@ bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, Labe
     LabelStore& store = recording.labels;
     if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
     if (store.count >= store.capacity) return Refuse(error, LabelError::Full);
-    std::string ansi;
-    if (!WideToAnsi(text, ansi) || ansi.find('\0') != std::string::npos)
-        return Refuse(error, LabelError::TextNotEncodable);
-    if (ansi.size() > size_t(kLabelTextMaxUsed)) return Refuse(error, LabelError::TextTooLong);
-
     TimeLabel label;
-    label.time = time;
-    std::memcpy(label.text, ansi.data(), ansi.size());
+    if (LabelError reason = MakeLabel(time, text, label); reason != LabelError::None) return Refuse(error, reason);
     std::vector<uint8_t> record;
     AppendRecord(record, label);
     // The record goes first: until the header counts it, a record written beyond the count is
@@ -143,6 +148,32 @@ bool ClearLabels(Recording& recording, LabelError* error) {
     if (!Write(store, 0, header.data(), header.size())) return Refuse(error, LabelError::WriteFailed);
     std::fill(std::begin(store.labels), std::end(store.labels), TimeLabel{});
     store.count = 0;
+    if (error) *error = LabelError::None;
+    return true;
+}
+
+bool ReplaceLabels(Recording& recording, std::span<const LabelDraft> labels, LabelError* error, int* refused) {
+    LabelStore& store = recording.labels;
+    if (refused) *refused = -1;
+    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (labels.size() > store.capacity) {
+        if (refused) *refused = store.capacity;
+        return Refuse(error, LabelError::Full);
+    }
+    TimeLabel stored[kMaxLabels] = {};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (LabelError reason = MakeLabel(labels[i].time, labels[i].text, stored[i]); reason != LabelError::None) {
+            if (refused) *refused = int(i);
+            return Refuse(error, reason);
+        }
+    }
+    const uint16_t count = uint16_t(labels.size());
+    LabelHeader header = MakeHeader(count);
+    std::vector<uint8_t> bytes(header.begin(), header.end());
+    for (int i = 0; i < count; ++i) AppendRecord(bytes, stored[i]);
+    if (!Write(store, 0, bytes.data(), bytes.size())) return Refuse(error, LabelError::WriteFailed);
+    std::copy(std::begin(stored), std::end(stored), store.labels);
+    store.count = count;
     if (error) *error = LabelError::None;
     return true;
 }

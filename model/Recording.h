@@ -2,6 +2,7 @@
 // The in-memory model of one history file: configuration, channel table, history index,
 // event lists, accumulation report and time labels. Samples stay in the mapped file.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -127,6 +128,17 @@ enum class LabelError {
 bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error = nullptr);
 bool RemoveLabel(Recording& recording, int index, LabelError* error = nullptr);
 bool ClearLabels(Recording& recording, LabelError* error = nullptr);
+// A label as the user gives it: its text is converted to the code page when it is stored.
+struct LabelDraft {
+    int64_t time = 0;
+    std::u16string text;
+};
+// Replaces the whole list with `labels`. Every label is checked before anything is written; the
+// first that cannot be stored refuses the whole list, its index in `refused` (optional) and the
+// reason in `error`. The header and all records then go into the file in one write, so the file
+// holds either the old or the new list.
+bool ReplaceLabels(Recording& recording, std::span<const LabelDraft> labels, LabelError* error = nullptr,
+                   int* refused = nullptr);
 // Label text as UTF-16 (the stored 8-bit code page text converted back).
 std::u16string LabelText(const TimeLabel& label);
 

@@ -22,6 +22,11 @@ const BuiltinStringTable& BuiltinDialogStringTable() {
         {61236, "谷值"},
         {61237, "均值"},
         {61520, "记录间隔无效，无法统计"},
+        // Display settings and hide curves.
+        {61287, "选择"},
+        {63400, "%s：请输入一个整数。"},
+        {63401, "%s：请输入一个数。"},
+        {63402, "%s：请输入 %d 到 %d 之间的整数。"},
     };
     return table;
 }

@@ -80,6 +80,21 @@ constexpr int Notice = 61216;         // "提示", caption of the export's messa
 constexpr int ExcelExportDone = 61268;
 constexpr int ExcelExportFailed = 61269;      // with the reason
 constexpr int ExcelExportRowsCapped = 61270;  // rows written, rows of the table
+// Display settings, hide curves and time labels.
+constexpr int ShowColumn = 61287;            // "选择"
+constexpr int LabelNumberColumn = 131;       // "序号"
+constexpr int LabelTimeColumn = 146;         // "时间"
+constexpr int LabelNameColumn = 147;         // "名称"
+constexpr int FieldNotInteger = 63400;       // "%s：请输入一个整数。"
+constexpr int FieldNotNumber = 63401;        // "%s：请输入一个数。"
+constexpr int FieldOutOfRange = 63402;       // "%s：请输入 %d 到 %d 之间的整数。"
+constexpr int LabelNoLabelPart = 63410;      // the file cannot keep labels
+constexpr int LabelStoreFull = 63411;        // "%d" labels at most
+constexpr int LabelNameTooLong = 63412;
+constexpr int LabelNameNotEncodable = 63413;
+constexpr int LabelWriteFailed = 63414;
+constexpr int LabelNoSuchLabel = 63415;
+constexpr int LabelRowRefused = 63416;       // "第%d行：%s"
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -97,6 +112,11 @@ constexpr int PowerRecordDialog = 188;
 constexpr int SystemLogDialog = 189;
 constexpr int ExcelDialog = 153;
 constexpr int ExcelPicture = 154;  // the picture at the export dialog's left
+// Display settings, hide curves and time labels.
+constexpr int ViewSettingsDialog = 106;  // CViewSetDlg
+constexpr int HideCurvesDialog = 162;    // CHideDlg
+constexpr int AddLabelDialog = 118;      // CAddLabelDlg
+constexpr int LabelManagerDialog = 119;  // CLabelManageDlg
 }  // namespace resource
 
 // Control numbers.
@@ -152,6 +172,63 @@ constexpr int CurveQuery = 1217;
 constexpr int CurveSegmentExport = 1169;
 constexpr int ExcelProgress = 1057;
 constexpr int ExcelCancel = 1268;
+
+// Display settings (dialog 106).
+constexpr int ViewSetScale1Vacuum = 1010;
+constexpr int ViewSetScale2Vacuum = 1011;
+constexpr int ViewSetScale2Enabled = 1012;
+constexpr int ViewSetScale1Percent = 1013;
+constexpr int ViewSetScale1Value = 1014;
+constexpr int ViewSetScale1Low = 1015;
+constexpr int ViewSetScale1High = 1016;
+constexpr int ViewSetTimeGridCount = 1017;
+constexpr int ViewSetValueGridCount = 1018;
+constexpr int ViewSetBackgroundColour = 1019;
+constexpr int ViewSetGridColour = 1020;
+constexpr int ViewSetScale2Group = 1021;
+constexpr int ViewSetChannelColour = 1022;
+constexpr int ViewSetScale2StateLabel = 1046;
+constexpr int ViewSetScale2Low = 1047;
+constexpr int ViewSetScale2High = 1048;
+constexpr int ViewSetScale2RangeLabel = 1049;
+constexpr int ViewSetScale2TypeLabel = 1050;
+constexpr int ViewSetChannelScale = 1052;
+constexpr int ViewSetChannel = 1062;
+constexpr int ViewSetLineWidth = 1064;
+constexpr int ViewSetLineWidthLabel = 1094;
+constexpr int ViewSetScale1Unit = 1100;
+constexpr int ViewSetScale2Unit = 1101;
+constexpr int ViewSetGridDashed = 1186;
+constexpr int ViewSetGridSolid = 1187;
+constexpr int ViewSetRestoreDefaults = 3;
+// Group boxes and labels of dialog 106 that the recorder software leaves unnumbered.
+constexpr int ViewSetScale1Group = 9001;
+constexpr int ViewSetScale1RangeLabel = 9002;
+constexpr int ViewSetValueGridLabel = 9003;
+constexpr int ViewSetScale1UnitLabel = 9004;
+constexpr int ViewSetScale2UnitLabel = 9005;
+constexpr int ViewSetTimeAxisGroup = 9006;
+constexpr int ViewSetTimeGridLabel = 9007;
+constexpr int ViewSetChannelGroup = 9008;
+constexpr int ViewSetCurveGroup = 9009;
+constexpr int ViewSetGridGroup = 9010;
+constexpr int ViewSetBackgroundLabel = 9011;
+constexpr int ViewSetGridColourLabel = 9012;
+constexpr int ViewSetGridStyleLabel = 9013;
+// Hide curves (dialog 162).
+constexpr int HideChannelList = 1004;
+constexpr int HideShowAll = 1079;
+constexpr int HideHideAll = 1080;
+// Add a time label (dialog 118).
+constexpr int AddLabelTimeLabel = 1095;
+constexpr int AddLabelNameLabel = 1096;
+constexpr int AddLabelName = 1098;
+constexpr int AddLabelTime = 1099;
+// Label manager (dialog 119).
+constexpr int LabelManagerList = 1055;
+constexpr int LabelManagerDelete = 2;
+constexpr int LabelManagerDeleteAll = 3;
+constexpr int LabelManagerHint = 9001;  // unnumbered in the recorder software
 }  // namespace control
 
 }  // namespace qrb

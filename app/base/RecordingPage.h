@@ -10,8 +10,10 @@
 
 namespace qrb {
 
+class CRecordingEditor;
 class Recording;
 struct RowSet;
+enum class RecordingChange;
 
 class CRecordingPage : public QWidget {
     Q_OBJECT
@@ -20,9 +22,17 @@ public:
 
     virtual void SetRecording(const Recording* recording) { recording_ = recording; }
     const Recording* GetRecording() const { return recording_; }
+    // What changes the recording (labels, shown flags): the window hands it over with the recording.
+    virtual void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
+    CRecordingEditor* Editor() const { return editor_; }
 
     // The curve display settings changed (display settings dialog, hand-over reload): repaint.
     virtual void CurveSettingsChanged() { update(); }
+
+    // The recording was edited (channels hidden or shown, labels added, renamed or removed). By
+    // default the page redraws everything as for new display settings; a page whose query depends
+    // on the shown flags (the data page) runs it again here.
+    virtual void RecordingChanged(RecordingChange) { CurveSettingsChanged(); }
 
     // The time span the page shows (first and last time), which the statistics start from: the
     // curve's view window, the data page's last query. The whole recording by default.
@@ -45,6 +55,7 @@ public:
 
 protected:
     const Recording* recording_ = nullptr;
+    CRecordingEditor* editor_ = nullptr;
 
 private:
     ModalHolder modalHolder_;

@@ -302,6 +302,86 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"embeddedNul", std::u16string(u"a\0b", 3), LabelError::TextNotEncodable}),
     [](const auto& info) { return info.param.name; });
 
+// The label manager's OK: the edited list replaces the stored one in one write.
+TEST_F(Labels, ReplacingWritesTheNewListInOneGo) {
+    Make(BuildExtensionPart(ThreeLabels()));
+    std::vector<uint8_t> before = ReadFileBytes(path);
+    {
+        Recording r;
+        Load(r);
+        const LabelDraft edited[] = {{1'700'000'000, u"renamed"}, {1'700'001'200, u"结束"}};
+        LabelError error = LabelError::WriteFailed;
+        int refused = 7;
+        ASSERT_TRUE(ReplaceLabels(r, edited, &error, &refused));
+        EXPECT_EQ(error, LabelError::None);
+        EXPECT_EQ(refused, -1);
+        EXPECT_EQ(Times(r.labels), (std::vector<int64_t>{1'700'000'000, 1'700'001'200}));
+        EXPECT_EQ(Texts(r.labels), (std::vector<std::u16string>{u"renamed", u"结束"}));
+        EXPECT_EQ(r.labels.labels[2].time, 0);
+    }
+    std::vector<uint8_t> after = ReadFileBytes(path);
+    ByteReader part(after.data() + partOffset, 1296);
+    EXPECT_EQ(part.U16(0), 2);
+    EXPECT_EQ(part.Sum(0, 16), 0);
+    EXPECT_EQ(part.Text(24, 32), "renamed");
+    EXPECT_EQ(part.Text(64, 32), "\xbd\xe1\xca\xf8");  // GBK
+    // The record slots after the new list keep their old bytes.
+    EXPECT_TRUE(std::equal(before.begin() + long(partOffset) + 96, before.end(), after.begin() + long(partOffset) + 96));
+    {
+        Recording again;
+        Load(again);
+        EXPECT_EQ(Texts(again.labels), (std::vector<std::u16string>{u"renamed", u"结束"}));
+        ASSERT_TRUE(ReplaceLabels(again, std::span<const LabelDraft>()));
+        EXPECT_EQ(again.labels.count, 0);
+    }
+    Recording emptied;
+    Load(emptied);
+    EXPECT_EQ(emptied.labels.count, 0);
+}
+
+// One label that cannot be stored refuses the whole list: the file and the store keep the old one.
+struct ReplaceCase {
+    const char* name;
+    std::vector<LabelDraft> labels;
+    LabelError error;
+    int refused;
+};
+
+class LabelReplaceRefusal : public Labels, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(LabelReplaceRefusal, KeepsTheOldList) {
+    const ReplaceCase& c = GetParam();
+    Make(BuildExtensionPart(ThreeLabels()));
+    Recording r;
+    Load(r);
+    std::vector<uint8_t> before = ReadFileBytes(path);
+    LabelError error = LabelError::WriteFailed;
+    int refused = 99;
+    EXPECT_EQ(ReplaceLabels(r, c.labels, &error, &refused), c.error == LabelError::None);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(refused, c.refused);
+    if (c.error == LabelError::None) return;
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(Texts(r.labels), (std::vector<std::u16string>{u"start", u"温度", u"end"}));
+}
+
+std::vector<LabelDraft> ManyLabels(int n) {
+    std::vector<LabelDraft> labels;
+    for (int i = 0; i < n; ++i) labels.push_back({i, u"L"});
+    return labels;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelReplaceRefusal,
+    ::testing::Values(
+        ReplaceCase{"control", {{1, u"a"}, {2, std::u16string(27, u'b')}}, LabelError::None, -1},
+        ReplaceCase{"control32", ManyLabels(32), LabelError::None, -1},
+        ReplaceCase{"secondTooLong", {{1, u"a"}, {2, std::u16string(28, u'b')}, {3, u"c"}}, LabelError::TextTooLong, 1},
+        ReplaceCase{"chineseTooLong", {{1, u"一二三四五六七八九十甲乙丙丁"}}, LabelError::TextTooLong, 0},
+        ReplaceCase{"thirdNotInTheCodePage", {{1, u"a"}, {2, u"b"}, {3, u"\U0001F600"}}, LabelError::TextNotEncodable, 2},
+        ReplaceCase{"thirtyThree", ManyLabels(33), LabelError::Full, 32}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(LabelRefusal, QuinmorAndWyltFilesHaveNoLabelPart) {
     TempDir dir;
     for (const std::vector<uint8_t>& file :
@@ -317,6 +397,9 @@ TEST(LabelRefusal, QuinmorAndWyltFilesHaveNoLabelPart) {
         EXPECT_EQ(error, LabelError::NoLabelPart);
         EXPECT_FALSE(RemoveLabel(r, 0));
         EXPECT_FALSE(ClearLabels(r));
+        const LabelDraft one[] = {{1, u"x"}};
+        EXPECT_FALSE(ReplaceLabels(r, one, &error));
+        EXPECT_EQ(error, LabelError::NoLabelPart);
         EXPECT_EQ(r.labels.count, 0);
         EXPECT_EQ(ReadFileBytes(path), before);
     }
@@ -338,6 +421,9 @@ TEST_F(Labels, FailedWritesLeaveMemoryAndFileUnchanged) {
     EXPECT_EQ(error, LabelError::WriteFailed);
     EXPECT_FALSE(ClearLabels(r, &error));
     EXPECT_EQ(error, LabelError::WriteFailed);
+    const LabelDraft replacement[] = {{9, u"new list"}};
+    EXPECT_FALSE(ReplaceLabels(r, replacement, &error));
+    EXPECT_EQ(error, LabelError::WriteFailed);
     EXPECT_EQ(r.labels.count, 3);
     EXPECT_EQ(Texts(r.labels), (std::vector<std::u16string>{u"start", u"温度", u"end"}));
     EXPECT_EQ(r.labels.labels[3].time, 0);
@@ -358,6 +444,10 @@ TEST_F(Labels, OperationsWriteOnlyInsideTheExtensionPart) {
         ASSERT_TRUE(AddLabel(r, 1, u"最后"));
         ASSERT_TRUE(ClearLabels(r));
         ASSERT_TRUE(AddLabel(r, 2, u"again"));
+        std::vector<LabelDraft> full;
+        for (int i = 0; i < 32; ++i) full.push_back({i, std::u16string(27, u'z')});
+        ASSERT_TRUE(ReplaceLabels(r, full));
+        ASSERT_TRUE(ReplaceLabels(r, std::span<const LabelDraft>()));
     }
     std::vector<uint8_t> after = ReadFileBytes(path);
     ASSERT_EQ(after.size(), before.size());
