@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "LanguageTables.h"
+#include "PrintedCurvePage.h"
 
 namespace qrb {
 
@@ -40,6 +41,13 @@ void CHistCurveCtrl::EnsureLaidOut() {
     canvas_.Layout(size());
     canvas_.FullRedraw();
     layoutValid_ = true;
+}
+
+void CHistCurveCtrl::PrintTo(QPainter& painter, const QPaintDevice& device) {
+    // The page prints the view window and the channels of the last layout.
+    EnsureLaidOut();
+    if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return;
+    pixelsPerMm_ = DrawPrintedCurvePage(painter, device, PrintSourceOf(canvas_)).page.pixelsPerMm;
 }
 
 void CHistCurveCtrl::paintEvent(QPaintEvent* event) {

@@ -10,6 +10,8 @@
 #include "CurveCanvas.h"
 
 class QMenu;
+class QPaintDevice;
+class QPainter;
 
 namespace qrb {
 
@@ -29,6 +31,11 @@ public:
     // resize): lay out for the current size and draw everything.
     void EnsureLaidOut();
     bool LayoutValid() const { return layoutValid_; }
+
+    // The view window as the printed curve page on the painter's device (a printer's page, a PDF
+    // page, an image), laid out for the device's pixels per millimetre, which the control keeps.
+    void PrintTo(QPainter& painter, const QPaintDevice& device);
+    float PixelsPerMm() const { return pixelsPerMm_; }
 
     void FullRedraw() { canvas_.FullRedraw(); }
     void RedrawView(int step) { canvas_.RedrawView(step); }
@@ -75,6 +82,7 @@ private:
     bool trackingEnabled_ = true;
     QPoint pressPoint_{-1, -1};
     bool painting_ = false;
+    float pixelsPerMm_ = 0;
 };
 
 }  // namespace qrb
