@@ -1,5 +1,6 @@
 #include "PrintedCurvePage.h"
 
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -265,10 +266,15 @@ private:
     void ChannelNumbers(const QRect& area, ValueBand band, const ChannelCurve* channels, int count, PlotScratch& scratch,
                         int points) {
         const int64_t divisions = std::max(curve_.timeGridCount, 1);
-        const int boxWidth = page_.Mm(3), boxHeight = page_.Mm(6);
+        const int boxHeight = page_.Mm(6);
         const int bandTop = area.top() + band.top;
-        painter_.setFont(PageFont(band.bottom - band.top > 0 ? (band.bottom - band.top) / 40 : 1));
+        const QFont font = PageFont(band.bottom - band.top > 0 ? (band.bottom - band.top) / 40 : 1);
+        const QFontMetrics metrics(font, painter_.device());
+        painter_.setFont(font);
         for (int i = 0; i < count; ++i) {
+            // 3 mm, or as wide as a number of two digits needs.
+            const QString number = QString::number(channels[i].channel + 1);
+            const int boxWidth = std::max(page_.Mm(3), metrics.horizontalAdvance(number) + page_.Mm(0.5));
             const int64_t from = int64_t(channels[i].channel) * area.width() / divisions;
             const QPoint* p = scratch.Points(i);
             const QPoint* mark = std::find_if(p, p + points, [&](QPoint q) { return q.x() - area.left() >= from; });
@@ -277,7 +283,7 @@ private:
             const QRect box = y - boxHeight < bandTop ? EdgeRect(x, y, x + boxWidth, y + boxHeight)
                                                       : EdgeRect(x, y - boxHeight, x + boxWidth, y);
             painter_.fillRect(box, Qt::black);
-            Text(box, kCentredText, QString::number(channels[i].channel + 1), Qt::white);
+            Text(box, kCentredText, number, Qt::white);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "PrintedTablePage.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -114,6 +115,23 @@ private:
         painter_.drawText(box, flags, text);
     }
 
+    // A cell's text in the painter's font, or smaller (down to half its height) so that it fits
+    // the cell's width: narrow columns would cut a tag or a value at both ends.
+    void FittedText(const QRect& box, const QString& text) {
+        if (box.width() < 1 || text.isEmpty()) return;
+        const QFont font = painter_.font();
+        const int width = QFontMetrics(font, painter_.device()).horizontalAdvance(text);
+        if (width <= box.width()) {
+            painter_.drawText(box, kCentred, text);
+            return;
+        }
+        QFont smaller = font;
+        smaller.setPixelSize(std::max(font.pixelSize() * box.width() / width, (font.pixelSize() + 1) / 2));
+        painter_.setFont(smaller);
+        painter_.drawText(box, kCentred, text);
+        painter_.setFont(font);
+    }
+
     void Frame() {
         painter_.setPen(QPen(Qt::black, kFramePen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         const QRect& f = layout_.frame;
@@ -159,8 +177,8 @@ private:
             const int index = 2 + int(i);
             const ColumnHeader header = DataColumnHeader(recording_, columns_[i]);
             const QRect first(layout_.ColumnLeft(index), top + kHeaderDrop, layout_.ColumnWidth(index), h);
-            Text(first, kCentred, header.tag);
-            Text(first.translated(0, h), kCentred, header.unit);
+            FittedText(first, header.tag);
+            FittedText(first.translated(0, h), header.unit);
         }
     }
 
@@ -176,8 +194,7 @@ private:
             Text(layout_.Cell(0, k), kCentred, QString::fromStdString(RowNumberText(row)));
             Text(layout_.Cell(1, k), kCentred, QString::fromStdString(FormatLocalTime(cursor.Time())));
             for (size_t i = 0; i < columns_.size(); ++i)
-                Text(layout_.Cell(2 + int(i), k), kCentred,
-                     QString::fromStdString(DataCell(recording_, columns_[i], cursor).text));
+                FittedText(layout_.Cell(2 + int(i), k), QString::fromStdString(DataCell(recording_, columns_[i], cursor).text));
         }
     }
 
