@@ -225,7 +225,7 @@ private:
 
     void CurveArea() {
         const QRect area = layout_.curve;
-        if (area.isEmpty() || !recording_.loaded) return;
+        if (area.isEmpty()) return;
         const int w = area.width(), h = area.height();
         const ValueBand band = ValueBand::OnPaper(h, page_);
         const ColumnMapping mapping{source_.firstSample, source_.lastSample, w};
