@@ -43,11 +43,11 @@ void CHistCurveCtrl::EnsureLaidOut() {
     layoutValid_ = true;
 }
 
-void CHistCurveCtrl::PrintTo(QPainter& painter, const QPaintDevice& device) {
+void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
     // The page prints the view window and the channels of the last layout.
     EnsureLaidOut();
     if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return;
-    pixelsPerMm_ = DrawPrintedCurvePage(painter, device, PrintSourceOf(canvas_)).page.pixelsPerMm;
+    pixelsPerMm_ = DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas_)).page.pixelsPerMm;
 }
 
 void CHistCurveCtrl::paintEvent(QPaintEvent* event) {

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "CurveCanvas.h"
+#include "PageMetrics.h"
 
 class QMenu;
-class QPaintDevice;
 class QPainter;
 
 namespace qrb {
@@ -32,9 +32,9 @@ public:
     void EnsureLaidOut();
     bool LayoutValid() const { return layoutValid_; }
 
-    // The view window as the printed curve page on the painter's device (a printer's page, a PDF
-    // page, an image), laid out for the device's pixels per millimetre, which the control keeps.
-    void PrintTo(QPainter& painter, const QPaintDevice& device);
+    // The view window as the printed curve page on a page surface (a printer's page, a PDF page,
+    // an image), laid out for the surface's pixels per millimetre, which the control keeps.
+    void PrintTo(QPainter& painter, const PageSurface& surface);
     float PixelsPerMm() const { return pixelsPerMm_; }
 
     void FullRedraw() { canvas_.FullRedraw(); }

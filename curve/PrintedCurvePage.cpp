@@ -1,7 +1,6 @@
 #include "PrintedCurvePage.h"
 
 #include <QFontMetrics>
-#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -10,7 +9,6 @@
 #include "CurveCanvas.h"
 #include "CurvePainters.h"
 #include "CurveValues.h"
-#include "PageMetrics.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -311,19 +309,15 @@ private:
 
 }  // namespace
 
-PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, QSize size, PageScale page, const PrintedCurveSource& source) {
+PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source) {
     const int channels = std::clamp(source.channelCount, 0, kMaxChannels);
     const PrintedCurveLayout layout =
-        LayoutPrintedCurvePage(size, page, *source.print, ShownChannels(*source.recording, channels),
-                               source.curve->scale2Enabled != 0);
+        LayoutPrintedCurvePage(surface.pixels, PageScale{surface.pixelsPerMm}, *source.print,
+                               ShownChannels(*source.recording, channels), source.curve->scale2Enabled != 0);
     painter.save();
     PageDrawing(painter, layout, source).Draw();
     painter.restore();
     return layout;
-}
-
-PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const QPaintDevice& device, const PrintedCurveSource& source) {
-    return DrawPrintedCurvePage(painter, QSize(device.width(), device.height()), PageScale{PixelsPerMm(device)}, source);
 }
 
 }  // namespace qrb

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CurveGeometry.h"
+#include "PageMetrics.h"
 
-class QPaintDevice;
 class QPainter;
 
 namespace qrb {
@@ -84,9 +84,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas);
 // device, each at its place from the header's left edge.
 std::vector<PlacedText> InformationLine(const PrintedCurveLayout& layout, const PrintedCurveSource& source);
 
-// Draws the page on a painter open on a device of `size` pixels.
-PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, QSize size, PageScale page, const PrintedCurveSource& source);
-// The same on the painter's device, at the device's own pixels per millimetre.
-PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const QPaintDevice& device, const PrintedCurveSource& source);
+// Draws the page with a painter whose coordinates are those of the surface.
+PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source);
 
 }  // namespace qrb

@@ -74,10 +74,10 @@ void CHistDataCtrl::EnsureLayout() {
     composed_ = false;
 }
 
-void CHistDataCtrl::PrintPage(QPainter& painter, const QPaintDevice& device, int page, int pageCount) {
+void CHistDataCtrl::PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
     EnsureLayout();
     if (!recording_) return;
-    printScale_ = DrawPrintedTablePage(painter, device, *recording_, rows_, page, pageCount).pixelsPerMm;
+    printScale_ = DrawPrintedTablePage(painter, surface, *recording_, rows_, page, pageCount).pixelsPerMm;
 }
 
 void CHistDataCtrl::ComputeRows() {

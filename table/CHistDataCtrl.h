@@ -11,11 +11,11 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "PageMetrics.h"
 #include "RowSet.h"
 #include "TableLayout.h"
 #include "TablePicture.h"
 
-class QPaintDevice;
 class QPainter;
 class QScrollBar;
 
@@ -52,9 +52,9 @@ public:
     // on an empty table rectangle, or while a redraw is under way.
     void Redraw();
 
-    // Page `page` (from 1) of `pageCount` of the printed table of the current rows on the
-    // painter's device; the control keeps the device's pixels per millimetre.
-    void PrintPage(QPainter& painter, const QPaintDevice& device, int page, int pageCount);
+    // Page `page` (from 1) of `pageCount` of the printed table of the current rows on a page
+    // surface; the control keeps the surface's pixels per millimetre.
+    void PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount);
     float PrintScale() const { return printScale_; }
 
     const RowSet& Rows() const { return rows_; }

@@ -2,11 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
-#include "PageMetrics.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -207,20 +205,14 @@ private:
 
 }  // namespace
 
-PrintedTableLayout DrawPrintedTablePage(QPainter& painter, QSize size, float pixelsPerMm, const Recording& recording,
+PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
                                         const RowSet& rows, int page, int pageCount) {
     std::vector<TableColumn> columns = PrintedColumns(recording);
-    const PrintedTableLayout layout = LayoutPrintedTablePage(size, pixelsPerMm, int(columns.size()));
+    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.pixelsPerMm, int(columns.size()));
     painter.save();
     TablePageDrawing(painter, layout, recording, rows, std::move(columns)).Draw(page, pageCount);
     painter.restore();
     return layout;
-}
-
-PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const QPaintDevice& device, const Recording& recording,
-                                        const RowSet& rows, int page, int pageCount) {
-    return DrawPrintedTablePage(painter, QSize(device.width(), device.height()), PixelsPerMm(device), recording, rows,
-                                page, pageCount);
 }
 
 }  // namespace qrb

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "PageMetrics.h"
 #include "RowSet.h"
 #include "TableCells.h"
 
-class QPaintDevice;
 class QPainter;
 
 namespace qrb {
@@ -64,12 +64,9 @@ struct PrintedTableFooter {
 };
 PrintedTableFooter TableFooterTexts(const Recording& recording, int page, int pageCount);
 
-// Draws page `page` (from 1) of `pageCount` of the rows on a painter open on a device of `size`
-// pixels.
-PrintedTableLayout DrawPrintedTablePage(QPainter& painter, QSize size, float pixelsPerMm, const Recording& recording,
-                                        const RowSet& rows, int page, int pageCount);
-// The same at the device's own size and pixels per millimetre.
-PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const QPaintDevice& device, const Recording& recording,
+// Draws page `page` (from 1) of `pageCount` of the rows with a painter whose coordinates are those
+// of the surface.
+PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
                                         const RowSet& rows, int page, int pageCount);
 
 }  // namespace qrb

@@ -9,4 +9,8 @@ float PixelsPerMm(const QPaintDevice& device) {
     return float(device.logicalDpiX()) / 25.4f;
 }
 
+PageSurface SurfaceOf(const QPaintDevice& device) {
+    return PageSurface{QSize(device.width(), device.height()), PixelsPerMm(device)};
+}
+
 }  // namespace qrb

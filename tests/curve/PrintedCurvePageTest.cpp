@@ -74,7 +74,7 @@ protected:
     QImage Draw(PrintedCurveLayout* layout = nullptr) {
         QImage image = PageImage(297, 210, 150);
         QPainter painter(&image);
-        const PrintedCurveLayout drawn = DrawPrintedCurvePage(painter, image, source);
+        const PrintedCurveLayout drawn = DrawPrintedCurvePage(painter, SurfaceOf(image), source);
         if (layout) *layout = drawn;
         return image;
     }
@@ -301,7 +301,7 @@ TEST_F(PrintedCurvePage, ControlPrintsItsViewWindowAndKeepsTheScale) {
     control.SetViewTimes(fixture.TimeOf(10), fixture.TimeOf(20));
     QImage page = PageImage(150, 100, 600);
     QPainter painter(&page);
-    control.PrintTo(painter, page);
+    control.PrintTo(painter, SurfaceOf(page));
     painter.end();
     EXPECT_NEAR(control.PixelsPerMm(), 23.6, 0.05);
     const PrintedCurveSource printed = PrintSourceOf(control.Canvas());

@@ -39,7 +39,7 @@ QImage DrawPage(const Recording& recording, const RowSet& rows, int page, Printe
     QImage image = PageImage(210, 297, 150);
     QPainter painter(&image);
     const PrintedTableLayout drawn =
-        DrawPrintedTablePage(painter, image, recording, rows, page, PrintedTablePageCount(rows.rowCount));
+        DrawPrintedTablePage(painter, SurfaceOf(image), recording, rows, page, PrintedTablePageCount(rows.rowCount));
     if (layout) *layout = drawn;
     return image;
 }
@@ -152,7 +152,7 @@ TEST(PrintedTablePageTest, ControlPrintsItsRowsAndKeepsTheScale) {
     table.InvalidateLayout();
     QImage page = PageImage(100, 141, 600);
     QPainter painter(&page);
-    table.PrintPage(painter, page, 2, 2);
+    table.PrintPage(painter, SurfaceOf(page), 2, 2);
     painter.end();
     EXPECT_NEAR(table.PrintScale(), 23.6, 0.05);
     const PrintedTableLayout l = LayoutPrintedTablePage(page.size(), table.PrintScale(), 7);
