@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,6 +13,7 @@
 #include "CHistCurveDlg.h"
 #include "CHistDataCtrl.h"
 #include "CHistDataDlg.h"
+#include "CPreviewView.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
 #include "ResourceIds.h"
@@ -21,9 +22,6 @@
 namespace qrb {
 
 namespace {
-
-constexpr int kMaxZoomLevel = 2;
-constexpr double kZoomStep = 2.0;
 
 QString ChooseSavePath(QWidget* parent, const QString& title, const QString& proposedName, const QString& filter,
                        const QString& defaultSuffix) {
@@ -41,6 +39,27 @@ QString ChooseSavePath(QWidget* parent, const QString& title, const QString& pro
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }
+
+// The pages' progress in a dialog that can stop them; it shows only for a print that lasts.
+class PagesProgress {
+public:
+    explicit PagesProgress(QWidget* parent) : dialog_(QString(), LoadText(text::PrintCancel), 0, 1, parent) {
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(500);
+    }
+    PageProgress Callback() {
+        return [this](int drawn, int total) {
+            dialog_.setMaximum(total);
+            dialog_.setLabelText(FormatText(LoadText(text::PrintPagesProgress), {drawn, total}));
+            dialog_.setValue(drawn);
+            return !dialog_.wasCanceled();
+        };
+    }
+    bool Cancelled() const { return dialog_.wasCanceled(); }
+
+private:
+    QProgressDialog dialog_;
+};
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount) {
     QPrintDialog dialog(&printer, parent);
@@ -80,17 +99,9 @@ CPrintFrame::CPrintFrame(QWidget* owner, CRecordingPage* page, PrintKind kind, i
     auto* bar = new QWidget(this);
     BuildBar(bar);
     layout->addWidget(bar);
-    view_ = new QPrintPreviewWidget(&printer_, this);
-    view_->setViewMode(QPrintPreviewWidget::SinglePageView);
-    view_->setZoomMode(QPrintPreviewWidget::FitInView);
+    view_ = new CPreviewView(this);
     layout->addWidget(view_, 1);
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        PaintPages(*printer, 1, pageCount_, pageCount_,
-                   [this](QPainter& painter, const QPaintDevice& device, int page, int count) {
-                       DrawPage(painter, device, page, count);
-                   });
-    });
-    connect(view_, &QPrintPreviewWidget::previewChanged, this, &CPrintFrame::UpdateBar);
+    connect(view_, &CPreviewView::ViewChanged, this, &CPrintFrame::UpdateBar);
 }
 
 CPrintFrame::~CPrintFrame() = default;
@@ -117,28 +128,32 @@ void CPrintFrame::StartPreview() {
     // The orientation stays in the application's printer settings for the next print.
     SetPrintOrientation(kind_);
     ApplyPrinterSettings(printer_);
+    view_->SetPages(pageCount_, Drawer(), printer_.pageLayout(), printer_.resolution());
     showMaximized();
-    view_->updatePreview();
     UpdateBar();
 }
 
-void CPrintFrame::DrawPage(QPainter& painter, const QPaintDevice& device, int page, int pageCount) {
+void CPrintFrame::DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
     if (!page_) return;
     if (kind_ == PrintKind::Curve) {
-        if (auto* curve = qobject_cast<CHistCurveDlg*>(page_.data())) curve->CurveControl()->PrintTo(painter, device);
+        if (auto* curve = qobject_cast<CHistCurveDlg*>(page_.data())) curve->CurveControl()->PrintTo(painter, surface);
     } else if (auto* data = qobject_cast<CHistDataDlg*>(page_.data())) {
-        data->Table()->PrintPage(painter, device, page, pageCount);
+        data->Table()->PrintPage(painter, surface, page, pageCount);
     }
+}
+
+PageDrawer CPrintFrame::Drawer() {
+    return [this](QPainter& painter, const PageSurface& surface, int page, int count) { DrawPage(painter, surface, page, count); };
 }
 
 void CPrintFrame::UpdateBar() {
     auto enable = [this](int id, bool on) {
         if (QWidget* button = bar_.Control(id)) button->setEnabled(on);
     };
-    enable(control::PreviewPrevious, view_->currentPage() > 1);
-    enable(control::PreviewNext, view_->currentPage() < view_->pageCount());
-    enable(control::PreviewZoomIn, zoomLevel_ < kMaxZoomLevel);
-    enable(control::PreviewZoomOut, zoomLevel_ > 0);
+    enable(control::PreviewPrevious, view_->CurrentPage() > 1);
+    enable(control::PreviewNext, view_->CurrentPage() < view_->PageCount());
+    enable(control::PreviewZoomIn, view_->ZoomLevel() < CPreviewView::kMaxZoomLevel);
+    enable(control::PreviewZoomOut, view_->ZoomLevel() > 0);
 }
 
 void CPrintFrame::HoldWhile(const std::function<void()>& steps) {
@@ -161,37 +176,20 @@ void CPrintFrame::Print() {
             first = printer.fromPage();
             last = printer.toPage();
         }
-        PaintPages(printer, first, last, pageCount_, [this](QPainter& painter, const QPaintDevice& device, int page, int count) {
-            DrawPage(painter, device, page, count);
-        });
+        PagesProgress progress(this);
+        PaintPages(printer, first, last, pageCount_, Drawer(), progress.Callback());
     });
     // Printed or not, the preview has done its work.
     close();
 }
 
-void CPrintFrame::PreviousPage() {
-    view_->setCurrentPage(view_->currentPage() - 1);
-    UpdateBar();
-}
+void CPrintFrame::PreviousPage() { view_->SetCurrentPage(view_->CurrentPage() - 1); }
 
-void CPrintFrame::NextPage() {
-    view_->setCurrentPage(view_->currentPage() + 1);
-    UpdateBar();
-}
+void CPrintFrame::NextPage() { view_->SetCurrentPage(view_->CurrentPage() + 1); }
 
-void CPrintFrame::ZoomIn() {
-    if (zoomLevel_ >= kMaxZoomLevel) return;
-    ++zoomLevel_;
-    view_->zoomIn(kZoomStep);
-    UpdateBar();
-}
+void CPrintFrame::ZoomIn() { view_->SetZoomLevel(view_->ZoomLevel() + 1); }
 
-void CPrintFrame::ZoomOut() {
-    if (zoomLevel_ <= 0) return;
-    if (--zoomLevel_ == 0) view_->fitInView();
-    else view_->zoomOut(kZoomStep);
-    UpdateBar();
-}
+void CPrintFrame::ZoomOut() { view_->SetZoomLevel(view_->ZoomLevel() - 1); }
 
 QString CPrintFrame::AskPath(int titleControl, const QString& filter, const QString& suffix) {
     QString title = bar_.Text(titleControl);
@@ -223,11 +221,9 @@ void CPrintFrame::SavePdf() {
         const QString path = AskPath(control::PreviewPdf, LoadText(text::PreviewPdfFilter), QStringLiteral("pdf"));
         if (path.isEmpty()) return;
         QString error;
-        const bool saved = WritePdf(path, printer_.pageLayout(), pageCount_,
-                                    [this](QPainter& painter, const QPaintDevice& device, int page, int count) {
-                                        DrawPage(painter, device, page, count);
-                                    },
-                                    &error);
+        PagesProgress progress(this);
+        const bool saved = WritePdf(path, printer_.pageLayout(), pageCount_, Drawer(), &error, progress.Callback());
+        if (!saved && progress.Cancelled()) return;
         if (saved) ShowMessage(this, LoadText(text::PreviewImageSaved), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::PreviewPdfFailed), {error}), MessageKind::Error);
     });

@@ -15,10 +15,9 @@
 #include "PrintJob.h"
 #include "TemplateDialog.h"
 
-class QPrintPreviewWidget;
-
 namespace qrb {
 
+class CPreviewView;
 class CRecordingPage;
 
 class CPrintFrame : public QWidget {
@@ -35,13 +34,13 @@ public:
 
     PrintKind Kind() const { return kind_; }
     int PageCount() const { return pageCount_; }
-    QPrintPreviewWidget* View() const { return view_; }
+    CPreviewView* View() const { return view_; }
     const TemplateControls& Bar() const { return bar_; }
     const QPrinter& PreviewPrinter() const { return printer_; }
 
-    // Page `page` of the pages on a painter open on `device`, by the page's control; nothing when
-    // the page is gone.
-    void DrawPage(QPainter& painter, const QPaintDevice& device, int page, int pageCount);
+    // Page `page` of the pages on a page surface, by the page's control; nothing when the page is
+    // gone.
+    void DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount);
 
     // The bar's commands.
     void Print();
@@ -68,16 +67,16 @@ private:
     void UpdateBar();
     // Runs steps with modal windows while the recording window holds itself.
     void HoldWhile(const std::function<void()>& steps);
+    PageDrawer Drawer();
     QString AskPath(int titleControl, const QString& filter, const QString& suffix);
 
     QPointer<QWidget> owner_;
     QPointer<CRecordingPage> page_;
     PrintKind kind_;
     int pageCount_;
-    QPrinter printer_{QPrinter::HighResolution};
+    QPrinter printer_{QPrinter::HighResolution};  // the page the preview shows
     TemplateControls bar_;
-    QPrintPreviewWidget* view_ = nullptr;
-    int zoomLevel_ = 0;  // 0 the whole page, then two steps closer
+    CPreviewView* view_ = nullptr;
 };
 
 }  // namespace qrb

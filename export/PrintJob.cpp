@@ -17,14 +17,21 @@ QPageLayout::Orientation PageOrientation(PrintKind kind) {
     return kind == PrintKind::Curve ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-bool PaintPages(QPagedPaintDevice& device, int first, int last, int pageCount, const PageDrawer& draw) {
+bool PaintPages(QPagedPaintDevice& device, int first, int last, int pageCount, const PageDrawer& draw,
+                const PageProgress& progress) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     first = std::max(first, 1);
     last = std::min(last, pageCount);
+    const PageSurface surface = SurfaceOf(device);
     for (int page = first; page <= last; ++page) {
         if (page > first) device.newPage();
-        draw(painter, device, page, pageCount);
+        draw(painter, surface, page, pageCount);
+        if (progress && !progress(page - first + 1, last - first + 1)) {
+            if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }
@@ -64,7 +71,8 @@ QPageLayout PdfPageLayout(PrintKind kind) {
     return QPageLayout(QPageSize(QPageSize::A4), PageOrientation(kind), QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool WritePdf(const QString& path, const QPageLayout& layout, int pageCount, const PageDrawer& draw, QString* error) {
+bool WritePdf(const QString& path, const QPageLayout& layout, int pageCount, const PageDrawer& draw, QString* error,
+              const PageProgress& progress) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = file.errorString();
@@ -75,7 +83,7 @@ bool WritePdf(const QString& path, const QPageLayout& layout, int pageCount, con
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(layout);
-        drawn = PaintPages(writer, 1, pageCount, pageCount, draw);
+        drawn = PaintPages(writer, 1, pageCount, pageCount, draw, progress);
     }
     if (!drawn) {
         file.cancelWriting();

@@ -7,10 +7,11 @@
 #include <QString>
 #include <functional>
 
+#include "PageMetrics.h"
+
 class QDateTime;
 class QImage;
 class QPagedPaintDevice;
-class QPaintDevice;
 class QPainter;
 class QPrinter;
 class QRect;
@@ -23,12 +24,17 @@ enum class PrintKind { Curve = 0, Table = 1 };
 
 QPageLayout::Orientation PageOrientation(PrintKind kind);
 
-// Draws page `page` (from 1) of `pageCount` with a painter open on `device`.
-using PageDrawer = std::function<void(QPainter& painter, const QPaintDevice& device, int page, int pageCount)>;
+// Draws page `page` (from 1) of `pageCount` with a painter whose coordinates are the surface's.
+using PageDrawer = std::function<void(QPainter& painter, const PageSurface& surface, int page, int pageCount)>;
+
+// Told after each page how many of how many are drawn; answers false to stop.
+using PageProgress = std::function<bool(int drawn, int total)>;
 
 // Draws pages `first` … `last` (from 1) of `pageCount` on the device, each after the first on a new
-// page. False when no painter opens on the device.
-bool PaintPages(QPagedPaintDevice& device, int first, int last, int pageCount, const PageDrawer& draw);
+// page. False when no painter opens on the device, or when stopped (a printer's job is then
+// aborted).
+bool PaintPages(QPagedPaintDevice& device, int first, int last, int pageCount, const PageDrawer& draw,
+                const PageProgress& progress = {});
 
 // The printer settings of the run: the printer chosen in the print dialog, its paper and the
 // orientation the last print chose. A printer starts from the default printer's paper with the
@@ -50,8 +56,10 @@ QPageLayout PdfPageLayout(PrintKind kind);
 constexpr int kPdfResolution = 600;
 
 // Writes pages 1 … pageCount to a PDF file at `path` on pages of `layout` at 600 dpi, through a
-// temporary file beside it that replaces `path` only when complete. False with the reason.
-bool WritePdf(const QString& path, const QPageLayout& layout, int pageCount, const PageDrawer& draw, QString* error);
+// temporary file beside it that replaces `path` only when complete. False with the reason, or
+// when stopped (the file at `path` then stays as it was).
+bool WritePdf(const QString& path, const QPageLayout& layout, int pageCount, const PageDrawer& draw, QString* error,
+              const PageProgress& progress = {});
 
 // The part of the preview saved as an image: its client area less 15 % of the width on the left
 // and on the right (the grey around the page), the full height.

@@ -22,6 +22,8 @@ const BuiltinStringTable& BuiltinExportStringTable() {
         {63423, "PNG图片 (*.png);;JPG图片 (*.jpg);;BMP图片 (*.bmp)"},
         {63424, "PDF文件 (*.pdf)"},
         {63425, "PDF保存失败：%s"},
+        {63426, "正在输出第 %d 页，共 %d 页..."},
+        {63427, "取消"},
     };
     return table;
 }

@@ -108,6 +108,8 @@ constexpr int PreviewImageFailed = 63422;    // "图片保存失败！"
 constexpr int PreviewImageFilter = 63423;    // the save dialog's PNG, JPG and BMP filters
 constexpr int PreviewPdfFilter = 63424;
 constexpr int PreviewPdfFailed = 63425;      // "PDF保存失败：%s"
+constexpr int PrintPagesProgress = 63426;    // pages drawn, pages to draw
+constexpr int PrintCancel = 63427;           // the progress dialog's cancel button
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.

@@ -12,13 +12,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
 
 #include "AppSettings.h"
 #include "CHistCurveDlg.h"
 #include "CHistDataDlg.h"
+#include "CPreviewView.h"
 #include "CPrintFrame.h"
 #include "CPrintSetDlg.h"
 #include "ExportFixture.h"
@@ -113,7 +113,7 @@ TEST(PrintJobTest, PagesDrawnInOrderOnNewPages) {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     std::vector<std::pair<int, int>> drawn;
-    EXPECT_TRUE(PaintPages(writer, 2, 4, 5, [&](QPainter&, const QPaintDevice&, int page, int count) {
+    EXPECT_TRUE(PaintPages(writer, 2, 4, 5, [&](QPainter&, const PageSurface&, int page, int count) {
         drawn.emplace_back(page, count);
     }));
     EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{2, 5}, {3, 5}, {4, 5}}));
@@ -125,8 +125,8 @@ TEST(PrintJobTest, PdfWrittenWholeOrNotAtAll) {
     QString error;
     std::vector<QSize> sizes;
     ASSERT_TRUE(WritePdf(path, PdfPageLayout(PrintKind::Table), 3,
-                         [&](QPainter& painter, const QPaintDevice& device, int, int) {
-                             sizes.emplace_back(device.width(), device.height());
+                         [&](QPainter& painter, const PageSurface& surface, int, int) {
+                             sizes.push_back(surface.pixels);
                              painter.drawLine(0, 0, 100, 100);
                          },
                          &error))
@@ -138,8 +138,18 @@ TEST(PrintJobTest, PdfWrittenWholeOrNotAtAll) {
     EXPECT_NEAR(sizes[0].width(), 4961, 5);  // the page in whole points
     EXPECT_NEAR(sizes[0].height(), 7016, 5);
     EXPECT_EQ(PdfPageLayout(PrintKind::Curve).orientation(), QPageLayout::Landscape);
+    // Stopped after the second page: the earlier file stays, no temporary file is left.
+    std::vector<std::pair<int, int>> told;
+    EXPECT_FALSE(WritePdf(path, PdfPageLayout(PrintKind::Table), 3, [](QPainter&, const PageSurface&, int, int) {}, &error,
+                          [&](int drawn, int total) {
+                              told.emplace_back(drawn, total);
+                              return drawn < 2;
+                          }));
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(PdfPages(path), 3);
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("pages.pdf")});
     EXPECT_FALSE(WritePdf(Path(dir, "missing/pages.pdf"), PdfPageLayout(PrintKind::Curve), 1,
-                          [](QPainter&, const QPaintDevice&, int, int) {}, &error));
+                          [](QPainter&, const PageSurface&, int, int) {}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -226,19 +236,19 @@ protected:
 
 TEST_F(PrintPreview, CurveIsOneLandscapePageTableFiftyRowsAPortraitPage) {
     CPrintFrame* c = Open(PrintKind::Curve, 1);
-    EXPECT_EQ(c->View()->pageCount(), 1);
+    EXPECT_EQ(c->View()->PageCount(), 1);
     EXPECT_EQ(c->PreviewPrinter().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Landscape);
     EXPECT_EQ(c->windowTitle(), QStringLiteral("打印"));
     CPrintFrame* t = Open(PrintKind::Table, 2);  // 51 rows
-    EXPECT_EQ(t->View()->pageCount(), 2);
+    EXPECT_EQ(t->View()->PageCount(), 2);
     EXPECT_EQ(t->PreviewPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Portrait);
     // Paging follows the bar.
     EXPECT_FALSE(t->Bar().Control(control::PreviewPrevious)->isEnabled());
     EXPECT_TRUE(t->Bar().Control(control::PreviewNext)->isEnabled());
     t->NextPage();
-    EXPECT_EQ(t->View()->currentPage(), 2);
+    EXPECT_EQ(t->View()->CurrentPage(), 2);
     EXPECT_TRUE(t->Bar().Control(control::PreviewPrevious)->isEnabled());
     EXPECT_FALSE(t->Bar().Control(control::PreviewNext)->isEnabled());
     EXPECT_FALSE(t->Bar().Control(control::PreviewZoomOut)->isEnabled());
@@ -247,6 +257,24 @@ TEST_F(PrintPreview, CurveIsOneLandscapePageTableFiftyRowsAPortraitPage) {
     EXPECT_FALSE(t->Bar().Control(control::PreviewZoomIn)->isEnabled());
     EXPECT_TRUE(t->Bar().Control(control::PreviewZoomOut)->isEnabled());
     EXPECT_FALSE(t->Bar().Control(control::PreviewPageCount)->isVisibleTo(t));
+}
+
+// However many pages, the preview draws the page it shows, and that once.
+TEST_F(PrintPreview, DrawsOnlyThePageInView) {
+    CPrintFrame* frame = Open(PrintKind::Table, 1000);
+    QCoreApplication::processEvents();
+    CPreviewView* view = frame->View();
+    const QImage first = view->PagePicture();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(view->PagesDrawn(), 1);
+    frame->NextPage();
+    view->PagePicture();
+    view->PagePicture();
+    EXPECT_EQ(view->PagesDrawn(), 2);
+    EXPECT_EQ(view->CurrentPage(), 2);
+    // The printer's page scaled to the view: A4 or letter, portrait, the whole page in view.
+    EXPECT_GT(first.height(), first.width());
+    EXPECT_LE(first.height(), view->viewport()->height());
 }
 
 TEST_F(PrintPreview, PrintPrintsEveryPageThenCloses) {
