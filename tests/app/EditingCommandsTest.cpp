@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +30,8 @@
 #include "ProfileFile.h"
 #include "RecordingPage.h"
 #include "ResourceIds.h"
+#include "Resources.h"
+#include "TestEditor.h"
 
 namespace qrb {
 namespace {
@@ -205,6 +208,41 @@ TEST_F(EditingCommandsTest, LabelManagerDeleteAllThenOkEmptiesTheFilesLabels) {
     ASSERT_EQ(LoadRecording(reopened, dir.File("demo.QRB")), LoadResult::Loaded);
     EXPECT_EQ(reopened.labels.count, 0);
 }
+
+// The dialogs these commands open hold every text of their controls in each language.
+class CommandDialogTextsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommandDialogTextsTest, EveryTextFitsItsControl) {
+    const int language = GetParam();
+    struct BuiltinAfterwards {
+        ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
+    } restore;
+    if (language != 0) ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    Recording recording;
+    test::TestEditor editor(recording);
+    recording.config.channelCount = 1;
+    AppSettings settings;
+    settings.ResetCurveSettings();
+    CAddLabelDlg add(&editor, 0);
+    CLabelManageDlg manager(editor);
+    CHideDlg hide(editor);
+    CViewSetDlg view(settings);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&add, &manager, &hide, &view}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            // A check box or radio button gives part of its width to its indicator.
+            const int indicator = qobject_cast<const QPushButton*>(button) ? 0 : button->sizeHint().width() -
+                                  button->fontMetrics().horizontalAdvance(button->text());
+            EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()) + indicator, button->width())
+                << button->text().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CommandDialogTextsTest, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace qrb
