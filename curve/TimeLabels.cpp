@@ -63,6 +63,7 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
     const ColumnMapping mapping{view.firstSample, view.lastSample, area.width()};
     const int channelCount = std::min<int>(recording.config.channelCount, kMaxChannels);
     const int middle = band.top + (band.bottom - band.top) / 2;
+    painter.save();
     painter.setFont(style.font);
     const QFontMetrics metrics(style.font, painter.device());
     for (int i = 0; i < std::min<int>(store.count, kMaxLabels); ++i) {
@@ -90,6 +91,7 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
             DrawTextAt(painter, metrics, QPoint(x + style.valueLeft, area.top() + y), value.text);
         }
     }
+    painter.restore();
 }
 
 }  // namespace qrb
