@@ -59,7 +59,8 @@ TEST_F(RenderCommand, DrawsTheCurvePagesPictureWithTheDefaults) {
     const QImage image = Rendered(png);
     EXPECT_EQ(image.size(), QSize(1200, 700));
     EXPECT_EQ(image, Expected(*defaults, QSize(1200, 700)));
-    EXPECT_EQ(QColor(image.pixel(60, 70)), QColor(251, 251, 247));  // the plot's background
+    // The plot's background, clear of the first time label's texts (from plot x 5, y 11).
+    EXPECT_EQ(QColor(image.pixel(150, 62)), QColor(251, 251, 247));
 }
 
 // Each of the demo file's labels stands as a line in the background's complement at its column,
