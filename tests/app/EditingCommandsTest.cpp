@@ -217,7 +217,9 @@ TEST_P(CommandDialogTextsTest, EveryTextFitsItsControl) {
     struct BuiltinAfterwards {
         ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
     } restore;
-    if (language != 0) ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    if (language != 0) {
+        ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    }
     Recording recording;
     test::TestEditor editor(recording);
     recording.config.channelCount = 1;
