@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CHideDlg.h"
+#include "CHistCurveCtrl.h"
 #include "CHistCurveDlg.h"
 #include "CExcelDlg.h"
 #include "CPrintFrame.h"
@@ -250,6 +251,8 @@ void CChildFrame::OnHideCurves() {
 void CChildFrame::OnLabelManager() {
     CLabelManageDlg dialog(*this, this);
     RunModal(dialog);
+    // Whatever the dialog ended with, the curve is drawn anew.
+    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->CurveControl()->FullRedraw();
 }
 
 // The handlers below hand their command to the page or dialog that carries it out.

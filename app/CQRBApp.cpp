@@ -11,6 +11,7 @@
 #include "Language.h"
 #include "LanguageModule.h"
 #include "MessageBox.h"
+#include "ResourceIds.h"
 #include "Resources.h"
 #include "SingleInstance.h"
 
@@ -92,13 +93,13 @@ void CQRBApp::RestartForLanguage(bool report) {
     bool started = !executable.isEmpty() && QProcess::startDetached(executable, {}, QString(), &pid);
     if (report) {
         if (executable.isEmpty())
-            ShowMessage(nullptr, FormatText(QString::fromUtf8("获取程序路径失败！错误码：%lu"), {ENOENT}),
+            ShowMessage(nullptr, FormatText(LoadText(text::RestartPathFailed), {ENOENT}),
                         MessageKind::Error);
         else if (started)
-            ShowMessage(nullptr, FormatText(QString::fromUtf8("成功启动自身进程！新进程ID：%lu"), {pid}),
+            ShowMessage(nullptr, FormatText(LoadText(text::RestartStarted), {pid}),
                         MessageKind::Information);
         else
-            ShowMessage(nullptr, FormatText(QString::fromUtf8("启动进程失败！错误码：%lu"), {errno}),
+            ShowMessage(nullptr, FormatText(LoadText(text::RestartFailed), {errno}),
                         MessageKind::Error);
     }
     quit();

@@ -10,13 +10,12 @@
 #include <unistd.h>
 
 #include "MessageBox.h"
+#include "ResourceIds.h"
 #include "Resources.h"
 
 namespace qrb {
 
 namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 QString FileNameOf(const QString& path) {
     qsizetype slash = path.lastIndexOf(u'/');
@@ -56,17 +55,17 @@ qint64 FindRunningProcess(const QStringList& names) {
 void LaunchLiveMonitor(QWidget* parent) {
     QString executable = QCoreApplication::applicationFilePath();
     if (executable.isEmpty()) {
-        ShowMessage(parent, FormatText(Utf8("获取模块路径失败，错误代码: %d"), {ENOENT}), MessageKind::Error);
+        ShowMessage(parent, FormatText(LoadText(text::MonitorModulePathFailed), {ENOENT}), MessageKind::Error);
         return;
     }
     QString directory = QFileInfo(executable).absolutePath() + QStringLiteral("/Monitor/");
     struct stat info {};
     if (::stat(QFile::encodeName(directory).constData(), &info) != 0) {
-        ShowMessage(parent, FormatText(Utf8("监控目录不存在: %s\n错误代码: %d"), {directory, errno}), MessageKind::Error);
+        ShowMessage(parent, FormatText(LoadText(text::MonitorFolderMissing), {directory, errno}), MessageKind::Error);
         return;
     }
     if (!S_ISDIR(info.st_mode)) {
-        ShowMessage(parent, FormatText(Utf8("指定的路径不是目录: %s"), {directory}), MessageKind::Error);
+        ShowMessage(parent, FormatText(LoadText(text::MonitorPathNotFolder), {directory}), MessageKind::Error);
         return;
     }
     QString program;
@@ -81,9 +80,9 @@ void LaunchLiveMonitor(QWidget* parent) {
     }
     if (program.isEmpty()) {
         QString name = LiveMonitorProgramNames().first();
-        ShowMessage(parent, FormatText(Utf8("找不到程序文件: %s\n错误代码: %d"), {directory + name, error}),
+        ShowMessage(parent, FormatText(LoadText(text::MonitorProgramMissing), {directory + name, error}),
                     MessageKind::Error);
-        ShowMessage(parent, FormatText(Utf8("请确认以下路径下存在 %s 文件:\n%s"), {name, directory}),
+        ShowMessage(parent, FormatText(LoadText(text::MonitorProgramHint), {name, directory}),
                     MessageKind::Information);
         return;
     }
@@ -97,8 +96,8 @@ void LaunchLiveMonitor(QWidget* parent) {
     int startError = ::access(QFile::encodeName(program).constData(), X_OK) == 0 ? 0 : errno;
     if (startError == 0 && process.startDetached()) return;
     if (startError == 0) startError = int(process.error());
-    ShowMessage(parent, FormatText(Utf8("无法启动程序: %s\n错误代码: %d"), {program, startError}), MessageKind::Error);
-    ShowMessage(parent, FormatText(Utf8("请尝试手动导航到以下路径并运行程序:\n%s"), {program}),
+    ShowMessage(parent, FormatText(LoadText(text::MonitorStartFailed), {program, startError}), MessageKind::Error);
+    ShowMessage(parent, FormatText(LoadText(text::MonitorStartHint), {program}),
                 MessageKind::Information);
 }
 

@@ -18,7 +18,7 @@
 
 #include "AppSettings.h"
 #include "CurveCanvas.h"
-#include "FileImage.h"
+#include "LargeHistoryFile.h"
 #include "Fonts.h"
 #include "Recording.h"
 
@@ -52,7 +52,6 @@ namespace {
 constexpr uint32_t kT0 = 1'700'000'000;
 constexpr uint32_t kSamples = 10'000'000;
 constexpr int kChannels = 32;
-constexpr uint32_t kRecordLength = 2 * kChannels;
 
 // A process value as recorders see it: a level of its own for each channel, a slow swing of a
 // tenth of the range over millions of samples, and noise of ±0.4 % of the range in every sample.
@@ -96,29 +95,9 @@ private:
         }
     }
 
-    // A Quinmor file whose only part is an HDV2000 history of kSamples records every second.
+    // One record every second, kSamples of them.
     static void Write(const std::string& path) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        ByteImage header(32);
-        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
-        out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
-        ByteImage history(64);
-        for (size_t at : {size_t(0), size_t(32)}) {
-            history.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + kSamples - 1).U32(at + 16, kSamples);
-            history.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
-        }
-        out.write(reinterpret_cast<const char*>(history.bytes.data()), 64);
-        std::vector<uint16_t> chunk;
-        for (uint32_t k = 0; k < kSamples; ++k) {
-            for (int c = 0; c < kChannels; ++c) chunk.push_back(Sample(k, c));
-            if (chunk.size() >= (1u << 20) || k + 1 == kSamples) {
-                out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size() * 2));
-                chunk.clear();
-            }
-        }
-        ByteImage entry(16);
-        entry.U32(0, 64 + kSamples * kRecordLength).Text(4, "HistData", 10).Check(15, 0, 15);
-        out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
+        test::WriteLinearHistoryFile(path, {kT0, kSamples, kChannels}, Sample);
     }
 
     std::string dir_;

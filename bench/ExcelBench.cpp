@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ExcelWorkbook.h"
-#include "FileImage.h"
+#include "LargeHistoryFile.h"
 #include "Recording.h"
 #include "RowCursor.h"
 #include "TableCells.h"
@@ -30,7 +30,6 @@ namespace {
 constexpr uint32_t kT0 = 1'700'000'000;
 constexpr uint32_t kRows = 1'000'000;
 constexpr int kChannels = 16;
-constexpr int kRecordLength = 2 * kChannels;
 constexpr int kRuns = 3;
 
 // A folder of the benchmark's files, removed at the end.
@@ -46,30 +45,11 @@ struct BenchFolder {
     std::string path;
 };
 
-// A Quinmor file whose only part is an HDV2000 history of kRows records of 16 channels, 1 s apart.
+// kRows records of 16 channels, 1 s apart.
 std::string WriteHistoryFile(const std::string& folder) {
     std::string path = folder + "/excel.QRB";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    ByteImage header(32);
-    header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
-    out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
-    ByteImage part(64);
-    for (size_t at : {size_t(0), size_t(32)}) {
-        part.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + kRows - 1).U32(at + 16, kRows);
-        part.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
-    }
-    out.write(reinterpret_cast<const char*>(part.bytes.data()), 64);
-    std::vector<uint16_t> chunk;
-    for (uint32_t k = 0; k < kRows; ++k) {
-        for (int c = 0; c < kChannels; ++c) chunk.push_back(uint16_t(k * 7 + uint32_t(c) * 4099));
-        if (chunk.size() >= (1u << 20) || k + 1 == kRows) {
-            out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size() * 2));
-            chunk.clear();
-        }
-    }
-    ByteImage entry(16);
-    entry.U32(0, 64 + kRows * kRecordLength).Text(4, "HistData", 10).Check(15, 0, 15);
-    out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
+    test::WriteLinearHistoryFile(path, {kT0, kRows, kChannels},
+                                 [](uint32_t k, int c) { return uint16_t(k * 7 + uint32_t(c) * 4099); });
     return path;
 }
 

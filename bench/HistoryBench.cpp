@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileImage.h"
+#include "LargeHistoryFile.h"
 #include "Recording.h"
 #include "RowSet.h"
 #include "TableCells.h"
@@ -71,25 +72,12 @@ private:
 
     std::string WriteLinear(size_t megabytes) {
         constexpr uint32_t kRecordLength = 64;
-        uint64_t partSize = megabytes * kMiB - 48;
-        uint32_t count = uint32_t((partSize - 64) / kRecordLength);
-        partSize = 64 + uint64_t(count) * kRecordLength;
-        return WriteFile("linear" + std::to_string(megabytes) + ".QRB", partSize, [&](std::ofstream& out) {
-            ByteImage header(64);
-            for (size_t at : {size_t(0), size_t(32)}) {
-                header.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + count - 1).U32(at + 16, count);
-                header.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, 32).Check(at + 31, at, 31);
-            }
-            out.write(reinterpret_cast<const char*>(header.bytes.data()), 64);
-            std::vector<int16_t> chunk;
-            for (uint32_t k = 0; k < count; ++k) {
-                for (int c = 0; c < 32; ++c) chunk.push_back(int16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF));
-                if (chunk.size() >= kMiB || k + 1 == count) {
-                    out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size() * 2));
-                    chunk.clear();
-                }
-            }
+        const uint32_t count = uint32_t((megabytes * kMiB - 48 - 64) / kRecordLength);
+        std::string path = dir_ + "/linear" + std::to_string(megabytes) + ".QRB";
+        test::WriteLinearHistoryFile(path, {kT0, count, 32}, [](uint32_t k, int c) {
+            return uint16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF);
         });
+        return path;
     }
 
     std::string WriteRing(size_t megabytes) {

@@ -10,6 +10,7 @@
 
 #include "DemoRecording.h"
 #include "FileImage.h"
+#include "LargeHistoryFile.h"
 #include "Recording.h"
 #include "Statistics.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr uint32_t kT0 = 1'700'000'000;
 constexpr int kChannels = 16;
-constexpr uint32_t kRecordLength = 2 * kChannels;
 constexpr uint32_t kWeek = 7 * 86400;
 
 // The files are written once into a temporary folder, which goes at the end of the run.
@@ -55,26 +55,10 @@ private:
     }
 
     std::string WriteWeek() {
-        const uint32_t count = kWeek + 1;
         std::string path = dir_ + "/week.QRB";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        ByteImage header(32);
-        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
-        out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
-        ByteImage part(64);
-        for (size_t at : {size_t(0), size_t(32)}) {
-            part.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + count - 1).U32(at + 16, count);
-            part.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
-        }
-        out.write(reinterpret_cast<const char*>(part.bytes.data()), 64);
-        std::vector<int16_t> records;
-        records.reserve(size_t(count) * kChannels);
-        for (uint32_t k = 0; k < count; ++k)
-            for (int c = 0; c < kChannels; ++c) records.push_back(int16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF));
-        out.write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * 2));
-        ByteImage entry(16);
-        entry.U32(0, 64 + count * kRecordLength).Text(4, "HistData", 10).Check(15, 0, 15);
-        out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
+        test::WriteLinearHistoryFile(path, {kT0, kWeek + 1, kChannels}, [](uint32_t k, int c) {
+            return uint16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF);
+        });
         return path;
     }
 

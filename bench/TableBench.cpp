@@ -17,7 +17,7 @@
 #include <new>
 
 #include "CHistDataCtrl.h"
-#include "FileImage.h"
+#include "LargeHistoryFile.h"
 #include "Fonts.h"
 #include "Recording.h"
 
@@ -46,7 +46,6 @@ namespace {
 
 constexpr uint32_t kT0 = 1'700'000'000;
 constexpr uint32_t kSamples = 10'000'000;
-constexpr uint32_t kRecordLength = 64;
 constexpr int kChannels = 32;
 constexpr uint32_t kMiddle = kSamples / 2;
 constexpr uint32_t kWrittenAround = 200;  // records written at the start, the middle and the end
@@ -70,35 +69,14 @@ private:
         Write();
     }
 
-    // A Quinmor file whose only part is an HDV2000 history of one-second records.
+    // One-second records, written only around the rows the benchmark shows: the rest of the
+    // file is a hole that costs no disk.
     void Write() {
-        const uint64_t partSize = 64 + uint64_t(kSamples) * kRecordLength;
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        ByteImage header(32);
-        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
-        Put(out, header);
-        ByteImage history(64);
-        for (size_t at : {size_t(0), size_t(32)}) {
-            history.Text(at, "HDV2000", 8).U32(at + 8, kT0).U32(at + 12, kT0 + kSamples - 1).U32(at + 16, kSamples);
-            history.U32(at + 20, 1000).U8(at + 24, kRecordLength).U8(at + 26, kChannels).Check(at + 31, at, 31);
-        }
-        Put(out, history);
-        for (uint32_t first : {0u, kMiddle - kWrittenAround / 2, kSamples - kWrittenAround}) {
-            ByteImage records(size_t(kWrittenAround) * kRecordLength);
-            for (uint32_t k = 0; k < kWrittenAround; ++k)
-                for (int c = 0; c < kChannels; ++c)
-                    records.I16(size_t(k) * kRecordLength + 2 * size_t(c), int16_t(((first + k) * 7 + uint32_t(c) * 101) & 0x7FFF));
-            out.seekp(std::streamoff(32 + 64 + uint64_t(first) * kRecordLength));
-            Put(out, records);
-        }
-        ByteImage entry(16);
-        entry.U32(0, uint32_t(partSize)).Text(4, "HistData", 10).Check(15, 0, 15);
-        out.seekp(std::streamoff(32 + partSize));
-        Put(out, entry);
-    }
-
-    static void Put(std::ofstream& out, const ByteImage& image) {
-        out.write(reinterpret_cast<const char*>(image.bytes.data()), std::streamsize(image.size()));
+        const std::vector<test::RecordStretch> written = {
+            {0, kWrittenAround}, {kMiddle - kWrittenAround / 2, kWrittenAround}, {kSamples - kWrittenAround, kWrittenAround}};
+        test::WriteSparseLinearHistoryFile(path_, {kT0, kSamples, kChannels}, written, [](uint32_t k, int c) {
+            return uint16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF);
+        });
     }
 
     std::string dir_;

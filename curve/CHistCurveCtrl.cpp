@@ -3,9 +3,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <memory>
 #include <QWheelEvent>
+#include <memory>
 
+#include "CAddLabelDlg.h"
+#include "CLabelManageDlg.h"
 #include "LanguageTables.h"
 #include "PrintedCurvePage.h"
 
@@ -150,8 +152,7 @@ QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
     for (int command = 0; command < kCurveMenuItemCount; ++command) {
         QAction* action = menu->addAction(QString::fromUtf8(CurveMenuText(language, command, canvas_.cursorEnabled)));
         action->setData(command);
-        // Time labels are added and managed by dialogs still to come.
-        action->setEnabled(command != kAddLabel && command != kManageLabels);
+        action->setEnabled(editor_ || (command != kAddLabel && command != kManageLabels));
     }
     return menu;
 }
@@ -162,9 +163,25 @@ void CHistCurveCtrl::ShowContextMenu(QPoint globalPosition) {
         std::unique_ptr<QMenu> menu(CreateContextMenu(nullptr));
         if (QAction* chosen = menu->exec(globalPosition)) command = chosen->data().toInt();
     };
-    if (modalHolder) modalHolder(track);
-    else track();
+    Hold(track);
     if (command >= 0) OnMenuCommand(command);
+}
+
+void CHistCurveCtrl::Hold(const std::function<void()>& steps) {
+    if (modalHolder) modalHolder(steps);
+    else steps();
+}
+
+bool CHistCurveCtrl::AddLabelAtCursor() {
+    CAddLabelDlg dialog(editor_, canvas_.cursorTime, this);
+    int result = QDialog::Rejected;
+    Hold([&] { result = dialog.exec(); });
+    return result == QDialog::Accepted;
+}
+
+void CHistCurveCtrl::ManageLabels() {
+    CLabelManageDlg dialog(*editor_, this);
+    Hold([&] { dialog.exec(); });
 }
 
 void CHistCurveCtrl::OnMenuCommand(int command) {
@@ -173,6 +190,13 @@ void CHistCurveCtrl::OnMenuCommand(int command) {
     case kSetStartTime: canvas_.SetViewTimes(canvas_.cursorTime, view.endTime); break;
     case kSetEndTime: canvas_.SetViewTimes(view.startTime, canvas_.cursorTime); break;
     case kToggleCursor: canvas_.cursorEnabled = !canvas_.cursorEnabled; break;
+    case kAddLabel:
+        if (!editor_ || !AddLabelAtCursor()) return;
+        break;
+    case kManageLabels:
+        if (!editor_) return;
+        ManageLabels();
+        break;
     default: return;
     }
     canvas_.RedrawView(1);

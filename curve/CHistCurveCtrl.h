@@ -15,6 +15,7 @@ class QPainter;
 
 namespace qrb {
 
+class CRecordingEditor;
 class Recording;
 
 class CHistCurveCtrl : public QWidget {
@@ -42,12 +43,19 @@ public:
     void SetViewTimes(int64_t t1, int64_t t2) { canvas_.SetViewTimes(t1, t2); }
     void Zoom(float f) { canvas_.Zoom(f); }
 
+    // What changes the recording's time labels (the recording window, through the page). Without
+    // it the menu does not offer adding a label (3) or the label manager (4).
+    void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
+
     // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
-    // (their data is the command). Adding a label (3) and the label manager (4) are not offered yet.
+    // (their data is the command).
     QMenu* CreateContextMenu(QWidget* parent) const;
+    // Set start or end time at the cursor's time, switch the cursor, add a label at the cursor's
+    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes).
     void OnMenuCommand(int command);
 
-    // Runs the menu's tracking while the recording window holds itself (set by the page).
+    // Runs the menu's tracking and the label dialogs while the recording window holds itself
+    // (set by the page).
     std::function<void(const std::function<void()>&)> modalHolder;
 
     HitZone Zone() const { return canvas_.hitZone; }
@@ -76,8 +84,12 @@ protected:
 private:
     int BandX(int clientX) const { return clientX - canvas_.Areas().band.left(); }
     void ShowContextMenu(QPoint globalPosition);
+    void Hold(const std::function<void()>& steps);
+    bool AddLabelAtCursor();
+    void ManageLabels();
 
     CurveCanvas canvas_;
+    CRecordingEditor* editor_ = nullptr;
     bool layoutValid_ = false;
     bool trackingEnabled_ = true;
     QPoint pressPoint_{-1, -1};

@@ -82,6 +82,11 @@ void CHistCurveDlg::SetRecording(const Recording* recording) {
     SyncPickers();
 }
 
+void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {
+    CRecordingPage::SetEditor(editor);
+    curve_->SetEditor(editor);
+}
+
 void CHistCurveDlg::CurveSettingsChanged() {
     curve_->FullRedraw();
     curve_->update();

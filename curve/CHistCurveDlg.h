@@ -24,6 +24,8 @@ public:
     // Also the page's initialisation: the export button by the file's export word, and the view
     // window set to the whole recording.
     void SetRecording(const Recording* recording) override;
+    // The curve control adds and manages time labels through the editor.
+    void SetEditor(CRecordingEditor* editor) override;
     void CurveSettingsChanged() override;
     std::pair<int64_t, int64_t> ShownTimeSpan() const override;
 

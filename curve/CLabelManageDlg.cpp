@@ -68,8 +68,15 @@ void CLabelManageDlg::OnDelete() {
     if (selected.isEmpty()) return;
     const int index = list_->indexOfTopLevelItem(selected.first());
     LabelError error = LabelError::None;
-    if (!editor_.RemoveLabel(index, &error)) TellLabelRefusal(this, error, editor_.EditedRecording());
-    Fill();
+    if (!editor_.RemoveLabel(index, &error)) {
+        TellLabelRefusal(this, error, editor_.EditedRecording());
+        return;
+    }
+    // The list follows the store without its row; names edited in the other rows and not yet
+    // stored stay as they were typed (filling the list again from the store would drop them).
+    delete list_->takeTopLevelItem(index);
+    for (int i = index; i < list_->topLevelItemCount(); ++i)
+        list_->topLevelItem(i)->setText(kNumberColumn, QString::number(i + 1));
 }
 
 void CLabelManageDlg::OnDeleteAll() {

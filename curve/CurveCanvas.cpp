@@ -6,6 +6,7 @@
 
 #include "AppSettings.h"
 #include "Recording.h"
+#include "TimeLabels.h"
 
 namespace qrb {
 
@@ -194,7 +195,8 @@ void CurveCanvas::PlotView(int step) {
                  TimeAxisStyle{GridPen(s), QPen(ColourOf(s.gridColour), 1), h - 30, h - 15, kScreenTimeLabelHalfWidth,
                                PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels),
                                ComplementOf(s.backgroundColour), true});
-    // Time labels are drawn here, over the time axis and under the curves, in the value band.
+    // Over the time axis and under the curves.
+    DrawTimeLabels(painter, image.rect(), band, view_, *recording_, s, ScreenTimeLabelStyle(s, h));
     const int count = CollectChannels(std::clamp(s.lineWidth, 1, 5));
     lastPlot_ = DrawCurves(painter, image.rect(), band, mapping, step, *recording_, channels_.data(), pens_.data(),
                            count, scratch_);

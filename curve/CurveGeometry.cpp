@@ -234,30 +234,43 @@ SampleNumber ColumnMapping::SampleAt(int x) const {
     return SampleNumber(std::clamp(n, double(first), double(end)));
 }
 
-int ColumnMapping::ColumnHolding(SampleNumber n) const {
-    if (width < 2 || last < first) return -1;
-    // Where column k starts, unclamped: the last column starts (and ends) past the last sample.
-    auto start = [this](int k) {
-        const double column = k >= width - 1 ? double(width) : double(k);
-        return double(first) + std::trunc((double(Span()) + 1.0) * column / double(width));
-    };
-    const double sample = double(n);
-    if (sample < start(0)) return -1;
-    // The last of columns 0 … width - 2 that starts at or before n; starts never decrease.
-    int low = 0, high = width - 2;
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (start(middle) <= sample) low = middle;
-        else high = middle - 1;
-    }
-    return sample < start(low + 1) ? low : -1;
+namespace {
+
+// Where column k starts, unclamped: the last column starts (and ends) past the last sample.
+double ColumnStart(const ColumnMapping& mapping, int64_t k) {
+    const double column = k >= mapping.width - 1 ? double(mapping.width) : double(k);
+    return double(mapping.first) + std::trunc((double(mapping.Span()) + 1.0) * column / double(mapping.width));
 }
 
-int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t labelTime) {
+}  // namespace
+
+int ColumnMapping::ColumnReaching(SampleNumber n, LabelColumnRule rule) const {
+    // A sample outside the window stands at no column (the last column's range ends past it).
+    if (width < 2 || last < first || n > last) return -1;
+    const int64_t step = std::max(rule.step, 1);
+    const int64_t count = (width - 2) / step + 1;  // the columns 0, step, … up to width - 2
+    const double sample = double(n);
+    // Whether the k-th column's samples end at or after n; starts never decrease, so once true it
+    // stays true, and the first such column is the only one that can hold n.
+    auto endsAtOrAfter = [&](int64_t k) {
+        const double next = ColumnStart(*this, (k + 1) * step);
+        return rule.includeNextStart ? sample <= next : sample < next;
+    };
+    int64_t low = 0, high = count;
+    while (low < high) {
+        const int64_t middle = low + (high - low) / 2;
+        if (endsAtOrAfter(middle)) high = middle;
+        else low = middle + 1;
+    }
+    if (low == count || ColumnStart(*this, low * step) > sample) return -1;
+    return int(low * step);
+}
+
+int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t labelTime, LabelColumnRule rule) {
     const HistoryRun* run = store.FindRunByTime(labelTime, LookupMode::Next);
     if (!run) return -1;
     const int32_t sample = store.SampleAtTime(run, labelTime);
-    return sample < 0 ? -1 : mapping.ColumnHolding(SampleNumber(sample));
+    return sample < 0 ? -1 : mapping.ColumnReaching(SampleNumber(sample), rule);
 }
 
 int PlotColumnStep(const ColumnMapping& mapping, int step) {

@@ -137,6 +137,15 @@ QString TimeAxisClockText(int64_t t);
 
 // ---- Columns and samples ----------------------------------------------------------------------
 
+// Which columns a time label may stand at. On screen any column, each holding the samples from
+// its own up to (not including) the next column's first; the printed page looks only at the
+// columns its curves are drawn at (every `step`-th) and also lets a column take the next drawn
+// column's first sample.
+struct LabelColumnRule {
+    int step = 1;
+    bool includeNextStart = false;
+};
+
 // The sample shown at each column of a drawing `width` pixels wide over [first, last]: column x
 // shows first + trunc((span + 1) × x / width), the last column the last sample, always within
 // [first, last]. A window whose last sample lies before its first shows its first sample.
@@ -149,12 +158,18 @@ struct ColumnMapping {
     uint32_t Span() const { return last >= first ? last - first : 0; }
     // The column whose samples hold n: the first x with SampleAt(x) <= n < the start of column
     // x + 1, where the column before the last ends past the last sample; -1 when none holds it.
-    int ColumnHolding(SampleNumber n) const;
+    int ColumnHolding(SampleNumber n) const { return ColumnReaching(n, {}); }
+    // The first of the columns 0, step, 2 × step, … below width - 1 whose samples reach n:
+    // SampleAt(x) <= n < the start of column x + step (<= with includeNextStart), where a column
+    // at or past width - 1 starts past the last sample; -1 when none does or n lies outside the
+    // window.
+    int ColumnReaching(SampleNumber n, LabelColumnRule rule) const;
 };
 
 // The column a time label stands at: that of the sample the label's time gives (the run found
 // with Next, so a time in a gap takes the next sample); -1 when no run or no column holds it.
-int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t labelTime);
+int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t labelTime,
+                LabelColumnRule rule = {});
 
 // The step between drawn columns: a window with fewer samples than columns spreads them
 // (width / span, or the whole width for a single sample); otherwise `step` (1, or 5 / 10 while

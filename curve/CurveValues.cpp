@@ -86,4 +86,32 @@ ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettin
     return entry;
 }
 
+namespace {
+
+double ScaleFraction(double value, double low, double high, bool vacuum) {
+    const double v = vacuum ? std::log10(value) : value;
+    return (v - low) / (high - low);
+}
+
+}  // namespace
+
+LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& s, int c, int64_t t) {
+    const ChannelInfo& info = recording.channels[c];
+    double value = 0, fraction = 0;  // a failed read leaves both 0
+    if (info.logScale) recording.DecodeLogAtTime(c, t, &value, nullptr, &fraction);
+    else recording.DecodeAtTime(c, t, &value, &fraction);
+    // A channel on scale 2 counts on scale 1 while the second scale is off.
+    double f = fraction;
+    if (s.channelScale[c] != 0 && s.scale2Enabled != 0)
+        f = ScaleFraction(value, s.scale2Low, s.scale2High, s.scale2Vacuum);
+    else if (s.scale1Mode == 1)
+        f = ScaleFraction(value, s.scale1Low, s.scale1High, s.scale1Vacuum);
+    LabelValue result;
+    result.text = QString::fromStdString(info.logScale ? FormatExponential(value) : FormatChannelValue(value, info));
+    // A fraction without a value (an empty scale, the logarithm of a negative value) lies at the
+    // band's bottom.
+    result.fraction = std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
+    return result;
+}
+
 }  // namespace qrb

@@ -57,4 +57,14 @@ struct ReadoutEntry {
 ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t,
                             bool numberedNames, bool secondScaleShown);
 
+// Channel c's value at a time label's time: its text (FormatExponential of the value for a
+// vacuum channel, FormatChannelValue otherwise, no unit) and the fraction of the value band it is
+// written at: by the channel's scale when that scale shows values, else the decoded fraction of
+// the channel's range; limited to [0, 1]. A value that cannot be read counts as 0, fraction 0.
+struct LabelValue {
+    QString text;
+    double fraction = 0;
+};
+LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t);
+
 }  // namespace qrb

@@ -130,12 +130,34 @@ void HistoryStore::Complete() {
 
 // ---- Lookups --------------------------------------------------------------------------------
 
+namespace {
+
+// A run the store's time range cuts off entirely keeps zero times and an empty sample range; it
+// holds nothing a lookup may answer.
+bool Shows(const HistoryRun& run) { return run.visibleFirst <= run.visibleLast; }
+
+// Where a run lies for the searches, which rely on the runs' falling order: its visible range, or
+// its own range when it shows nothing (its zero times would break the order).
+int64_t SearchStart(const HistoryRun& run) { return Shows(run) ? run.visibleStart : run.startTime; }
+SampleNumber SearchFirst(const HistoryRun& run) { return Shows(run) ? run.visibleFirst : run.firstSample; }
+
+}  // namespace
+
+const HistoryRun* HistoryStore::ShownRunNear(int from, int towards) const {
+    const int count = int(runs.size());
+    from = Clamp(from, 0, count - 1);
+    for (int direction : {towards, -towards})
+        for (int i = from; i >= 0 && i < count; i += direction)
+            if (Shows(runs[size_t(i)])) return &runs[size_t(i)];
+    return nullptr;
+}
+
 const HistoryRun* HistoryStore::FindRunByTime(int64_t t, LookupMode mode) const {
     if (t < firstTime || t > lastTime || runs.empty()) return nullptr;
     auto holds = [t](const HistoryRun& run) {
         // A time up to the next record's second belongs to the run; with records less than a
         // second apart the last record's own second still does.
-        return double(run.visibleStart) <= double(t) &&
+        return Shows(run) && double(run.visibleStart) <= double(t) &&
                double(t) <= double(run.visibleEnd) + std::max(run.interval - 1, 0.0);
     };
     int cached = lastRunIndex.load(std::memory_order_relaxed);
@@ -151,14 +173,14 @@ const HistoryRun* HistoryStore::FindRunByTime(int64_t t, LookupMode mode) const 
             lastRunIndex.store(m, std::memory_order_relaxed);
             return &run;
         }
-        if (run.visibleStart <= t) hi = m - 1;
+        if (SearchStart(run) <= t) hi = m - 1;
         else lo = m + 1;
     }
     if (mode == LookupMode::Exact) return nullptr;
-    bool after = t >= runs[size_t(probed)].visibleStart;
+    bool after = t >= SearchStart(runs[size_t(probed)]);
     if (after && mode == LookupMode::Next) --probed;
     if (!after && mode == LookupMode::Previous) ++probed;
-    return &runs[size_t(Clamp(probed, 0, int(runs.size()) - 1))];
+    return ShownRunNear(probed, mode == LookupMode::Next ? -1 : 1);
 }
 
 const HistoryRun* HistoryStore::FindRunBySample(SampleNumber n) const {
@@ -168,14 +190,14 @@ const HistoryRun* HistoryStore::FindRunBySample(SampleNumber n) const {
         int m = lo + (hi - lo) / 2;
         probed = m;
         const HistoryRun& run = runs[size_t(m)];
-        if (run.visibleFirst <= n && n <= run.visibleLast) {
+        if (Shows(run) && run.visibleFirst <= n && n <= run.visibleLast) {
             lastRunIndex.store(m, std::memory_order_relaxed);
             return &run;
         }
-        if (n < run.visibleFirst) lo = m + 1;  // older runs hold lower numbers
+        if (n < SearchFirst(run)) lo = m + 1;  // older runs hold lower numbers
         else hi = m - 1;
     }
-    return &runs[size_t(probed)];
+    return ShownRunNear(probed, n < SearchFirst(runs[size_t(probed)]) ? 1 : -1);
 }
 
 // Index in run.members of the member whose [low, high] holds key. Members of a run follow each

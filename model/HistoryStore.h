@@ -131,6 +131,9 @@ public:
     int SegmentCount() const { return int(segments.size()); }
 
 private:
+    // The run nearest to index `from` that shows samples (a run the time range cuts off shows
+    // none), looking towards `towards` first (-1 newer, +1 older); null when none does.
+    const HistoryRun* ShownRunNear(int from, int towards) const;
     // What a time at or after a member's endTime finds: the record nearest to it, or the member's
     // last record (SampleAtTime, so that a range ending in the last record's second reaches it).
     enum class MemberEnd { Nearest, LastRecord };

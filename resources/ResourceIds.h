@@ -48,6 +48,17 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
+// Live monitor launch and the language switch's restart.
+constexpr int MonitorModulePathFailed = 61600;
+constexpr int MonitorFolderMissing = 61601;
+constexpr int MonitorPathNotFolder = 61602;
+constexpr int MonitorProgramMissing = 61603;
+constexpr int MonitorProgramHint = 61604;
+constexpr int MonitorStartFailed = 61605;
+constexpr int MonitorStartHint = 61606;
+constexpr int RestartPathFailed = 61607;
+constexpr int RestartStarted = 61608;
+constexpr int RestartFailed = 61609;
 // Event lists and statistics.
 constexpr int RowNumber = 101;             // "序号"
 constexpr int PowerOffTime = 111;

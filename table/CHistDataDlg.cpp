@@ -10,6 +10,7 @@
 
 #include "CHistDataCtrl.h"
 #include "DataPageInputs.h"
+#include "RecordingEditor.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 
@@ -95,6 +96,12 @@ bool CHistDataDlg::Query() {
     ShowTimes(*start, *end);
     shownSpan_ = {*start, *end};
     return true;
+}
+
+void CHistDataDlg::RecordingChanged(RecordingChange change) {
+    // A query the pickers cannot make still leaves the table to recompute its columns.
+    if (change == RecordingChange::ChannelsShown && !Query()) table_->InvalidateLayout();
+    CRecordingPage::RecordingChanged(change);
 }
 
 void CHistDataDlg::Restore() {

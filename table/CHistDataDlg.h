@@ -31,6 +31,8 @@ public:
     const RowSet* ShownRows() const override;
     // Runs the query again with what the band shows (after the channels' shown flags changed).
     void RerunQuery() override { Query(); }
+    // Hidden or shown channels: the query runs again, so the table's columns follow the flags.
+    void RecordingChanged(RecordingChange change) override;
 
     // Query: the range from the pickers and the step from the step box; the pickers then show
     // the combined times and the box a usable step. False, with the table as it was, when the

@@ -367,7 +367,9 @@ TEST_P(StatusPaneFitTest, EveryFilledPaneHoldsItsText) {
     struct BuiltinAfterwards {
         ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
     } restore;
-    if (language != 0) ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    if (language != 0) {
+        ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    }
     Recording r;
     const char16_t name[] = u"BoilerHouse-T16A";
     std::copy(name, name + 16, r.config.deviceName);

@@ -1,18 +1,27 @@
 // The commands that change the display settings or a recording: 32931 (display settings, from
-// the main window), 32900 (hide curves) and 40009 (label manager) of a recording window, whose
-// dialogs run while the window waits and change the recording through the window.
+// the main window), 32900 (hide curves), 40009 (label manager) and the curve menu's add-label
+// command of a recording window, whose dialogs run while the window waits and change the
+// recording through the window; the pages follow (the data page's query runs again, the curve is
+// drawn anew).
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
 #include "AppSettings.h"
 #include "AppTestSupport.h"
+#include "CAddLabelDlg.h"
 #include "CChildFrame.h"
 #include "CHideDlg.h"
+#include "CHistCurveCtrl.h"
+#include "CHistCurveDlg.h"
+#include "CHistDataCtrl.h"
+#include "CHistDataDlg.h"
 #include "CLabelManageDlg.h"
 #include "CMainFrame.h"
 #include "CViewSetDlg.h"
@@ -21,6 +30,8 @@
 #include "ProfileFile.h"
 #include "RecordingPage.h"
 #include "ResourceIds.h"
+#include "Resources.h"
+#include "TestEditor.h"
 
 namespace qrb {
 namespace {
@@ -46,13 +57,17 @@ protected:
     EditingCommandsTest() {
         settings.filePath = QString::fromStdString(dir.File("QRB-Config.ini"));
         settings.LoadAllSettings();
+        // As in the program, the views draw with the main window's settings.
+        SetRunSettings(&settings);
         frame.Create();
     }
+    ~EditingCommandsTest() override { SetRunSettings(runSettings); }
     CChildFrame* OpenDemo() {
         frame.OpenRecordingWindow(QString::fromStdString(dir.Write("demo.QRB", BuildDemoRecording())));
         return frame.ActiveRecordingWindow();
     }
 
+    AppSettings* const runSettings = &Settings();
     test::TempDir dir;
     AppSettings settings;
     CMainFrame frame{settings};
@@ -98,6 +113,85 @@ TEST_F(EditingCommandsTest, HideAllThenOkHidesEveryChannelOfTheWindowsRecording)
     for (int c = 0; c < 16; ++c) EXPECT_EQ(recording.channels[c].shown, 0) << c;
 }
 
+// Hiding every channel re-runs the data page's query, so every channel's column is 0 pixels
+// wide, and draws the curve anew without a curve, in the plot or in the overview.
+TEST_F(EditingCommandsTest, HideAllThenOkEmptiesTheTableAndTheCurve) {
+    CChildFrame* child = OpenDemo();
+    ASSERT_NE(child, nullptr);
+    CHistDataCtrl* table = qobject_cast<CHistDataDlg*>(child->DataPage())->Table();
+    CHistCurveCtrl* curve = qobject_cast<CHistCurveDlg*>(child->CurvePage())->CurveControl();
+    table->EnsureLayout();
+    curve->resize(800, 600);  // the window is not shown: the size its first paint would have
+    curve->EnsureLaidOut();
+    const TableLayout& layout = table->Layout();
+    auto channelWidths = [&] {
+        std::vector<int> widths;
+        for (size_t i = 0; i < layout.DataColumns().size(); ++i)
+            if (layout.DataColumns()[i].channel >= 0) widths.push_back(layout.Width(2 + int(i)));
+        return widths;
+    };
+    ASSERT_EQ(channelWidths().size(), 16u);
+    for (int width : channelWidths()) ASSERT_GT(width, 0);
+    ASSERT_GT(curve->Canvas().LastPlot().columns, 0);
+
+    WhenOpen<CHideDlg>([&](CHideDlg& dialog) {
+        Click(dialog, control::HideHideAll);
+        Click(dialog, control::Ok);
+    });
+    EXPECT_TRUE(child->OnCommand(command::HideCurves));
+    EXPECT_FALSE(table->LayoutValid());  // the query ran again; the next paint lays the table out
+    table->EnsureLayout();
+    EXPECT_EQ(channelWidths(), std::vector<int>(16, 0));
+    EXPECT_EQ(curve->Canvas().LastPlot().columns, 0);
+    const QImage& overview = curve->Canvas().Buffer(CurveBuffer::OverviewImage);
+    for (int y = 0; y < overview.height(); ++y)
+        for (int x = 0; x < overview.width(); ++x)
+            ASSERT_EQ(QColor(overview.pixel(x, y)), QColor(64, 64, 64)) << x << "," << y;
+    const QImage& plot = curve->Canvas().Buffer(CurveBuffer::PlotImage);
+    const CurveDisplaySettings& s = settings.curve;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x)
+            for (int c = 0; c < 16; ++c) ASSERT_NE(QColor(plot.pixel(x, y)), ColourOf(s.channelColour[c])) << x << "," << y;
+}
+
+// The curve menu's add-label command runs its dialog while the window waits and adds the label
+// through the window.
+TEST_F(EditingCommandsTest, TheCurveMenuAddsALabelThroughItsWindow) {
+    CChildFrame* child = OpenDemo();
+    ASSERT_NE(child, nullptr);
+    CHistCurveCtrl* curve = qobject_cast<CHistCurveDlg*>(child->CurvePage())->CurveControl();
+    curve->resize(800, 600);  // the window is not shown: the size its first paint would have
+    curve->EnsureLaidOut();
+    const int before = child->GetRecording()->labels.count;
+    bool waited = false;
+    WhenOpen<CAddLabelDlg>([&](CAddLabelDlg& dialog) {
+        waited = child->HasOpenDialog();
+        dialog.NameEdit()->setText(QStringLiteral("Check"));
+        Click(dialog, control::Ok);
+    });
+    curve->OnMenuCommand(3);
+    EXPECT_TRUE(waited);
+    ASSERT_EQ(child->GetRecording()->labels.count, before + 1);
+    EXPECT_EQ(LabelText(child->GetRecording()->labels.labels[before]), u"Check");
+}
+
+// After the label manager the curve is drawn anew, whatever the dialog ended with.
+TEST_F(EditingCommandsTest, TheLabelManagerCommandRedrawsTheWholeCurve) {
+    CChildFrame* child = OpenDemo();
+    ASSERT_NE(child, nullptr);
+    CHistCurveCtrl* curve = qobject_cast<CHistCurveDlg*>(child->CurvePage())->CurveControl();
+    curve->resize(800, 600);  // the window is not shown: the size its first paint would have
+    curve->EnsureLaidOut();
+    settings.curve.backgroundColour = 0x00203040;  // not drawn yet
+    WhenOpen<CLabelManageDlg>([](CLabelManageDlg& dialog) { dialog.reject(); });
+    EXPECT_TRUE(child->OnCommand(command::LabelManager));
+    const QImage& plot = curve->Canvas().Buffer(CurveBuffer::PlotImage);
+    int drawn = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) drawn += QColor(plot.pixel(x, y)) == QColor(64, 48, 32);
+    EXPECT_GT(drawn, plot.width() * plot.height() / 4);
+}
+
 TEST_F(EditingCommandsTest, LabelManagerDeleteAllThenOkEmptiesTheFilesLabels) {
     CChildFrame* child = OpenDemo();
     ASSERT_NE(child, nullptr);
@@ -114,6 +208,43 @@ TEST_F(EditingCommandsTest, LabelManagerDeleteAllThenOkEmptiesTheFilesLabels) {
     ASSERT_EQ(LoadRecording(reopened, dir.File("demo.QRB")), LoadResult::Loaded);
     EXPECT_EQ(reopened.labels.count, 0);
 }
+
+// The dialogs these commands open hold every text of their controls in each language.
+class CommandDialogTextsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommandDialogTextsTest, EveryTextFitsItsControl) {
+    const int language = GetParam();
+    struct BuiltinAfterwards {
+        ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
+    } restore;
+    if (language != 0) {
+        ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    }
+    Recording recording;
+    test::TestEditor editor(recording);
+    recording.config.channelCount = 1;
+    AppSettings settings;
+    settings.ResetCurveSettings();
+    CAddLabelDlg add(&editor, 0);
+    CLabelManageDlg manager(editor);
+    CHideDlg hide(editor);
+    CViewSetDlg view(settings);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&add, &manager, &hide, &view}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            // A check box or radio button gives part of its width to its indicator.
+            const int indicator = qobject_cast<const QPushButton*>(button) ? 0 : button->sizeHint().width() -
+                                  button->fontMetrics().horizontalAdvance(button->text());
+            EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()) + indicator, button->width())
+                << button->text().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CommandDialogTextsTest, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace qrb

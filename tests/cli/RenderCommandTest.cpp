@@ -1,6 +1,6 @@
 // qrbtool render: the curve page's picture as an opaque PNG, drawn by the curve view's own code
-// (the same pixels), with the settings file's display settings and language, the query's span,
-// and its exit codes.
+// (the same pixels), with the file's time labels, the settings file's display settings and
+// language, the query's span, and its exit codes.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AppSettings.h"
+#include "CurveCanvas.h"
 #include "CurveRender.h"
 #include "DemoRecording.h"
 #include "Fixtures.h"
@@ -58,7 +59,48 @@ TEST_F(RenderCommand, DrawsTheCurvePagesPictureWithTheDefaults) {
     const QImage image = Rendered(png);
     EXPECT_EQ(image.size(), QSize(1200, 700));
     EXPECT_EQ(image, Expected(*defaults, QSize(1200, 700)));
-    EXPECT_EQ(QColor(image.pixel(60, 70)), QColor(251, 251, 247));  // the plot's background
+    // The plot's background, clear of the first time label's texts (from plot x 5, y 11).
+    EXPECT_EQ(QColor(image.pixel(150, 62)), QColor(251, 251, 247));
+}
+
+// Each of the demo file's labels stands as a line in the background's complement at its column,
+// up to the plot's top, where nothing else is drawn; a copy whose labels were cleared has none.
+TEST_F(RenderCommand, DrawsTheFilesTimeLabels) {
+    QRect plot;
+    std::vector<int> columns;
+    {
+        Recording recording;  // closed again before the command opens the file
+        ASSERT_EQ(LoadRecording(recording, demo), LoadResult::Loaded);
+        ASSERT_EQ(recording.labels.count, 5);
+        CurveCanvas canvas;  // the command's layout and view window
+        canvas.SetSettings(defaults.get());
+        canvas.SetRecording(&recording);
+        canvas.SetViewTimes(recording.history.FirstTime(), recording.history.LastTime());
+        canvas.Layout(QSize(1200, 700));
+        plot = canvas.Areas().plot;
+        for (int i = 0; i < recording.labels.count; ++i) {
+            columns.push_back(LabelColumn(recording.history, canvas.PlotMapping(), recording.labels.labels[i].time));
+            ASSERT_GE(columns.back(), 0) << i;
+        }
+    }
+
+    const std::string unlabelled = dir.Write("UNLABELLED.QRB", BuildDemoRecording());
+    {
+        Recording copy;
+        ASSERT_EQ(LoadRecording(copy, unlabelled), LoadResult::Loaded);
+        ASSERT_TRUE(ClearLabels(copy));
+    }
+    const QColor line = ComplementOf(defaults->curve.backgroundColour);
+    const QColor background = ColourOf(defaults->curve.backgroundColour);
+    for (const auto& [file, colour] : {std::pair{demo, line}, std::pair{unlabelled, background}}) {
+        const std::string png = dir.File("labels.png");
+        ToolRun run = Tool({"render", file, png});
+        ASSERT_EQ(run.exit, cli::kExitOk) << run.err;
+        const QImage image = Rendered(png);
+        for (int x : columns)
+            for (int y = 0; y < 5; ++y)
+                EXPECT_EQ(QColor(image.pixel(plot.left() + x, plot.top() + y)), colour) << file << " " << x << "," << y;
+    }
 }
 
 TEST_F(RenderCommand, SizeSettingsAndSpanAsAsked) {

@@ -1,6 +1,8 @@
 #include "CurveFixture.h"
 
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
 
 #include "FileImage.h"
 
@@ -39,6 +41,18 @@ CurveRecording::CurveRecording(const CurvePlan& plan) : interval_(plan.interval)
     recording.loaded = true;
 }
 
+void CurveRecording::SetLabels(const std::vector<std::pair<int64_t, std::string>>& labels) {
+    LabelStore& store = recording.labels;
+    store.part = recording.history.part;
+    store.count = 0;
+    for (const auto& [time, text] : labels) {
+        TimeLabel& label = store.labels[store.count++];
+        label = TimeLabel{};
+        label.time = time;
+        text.copy(label.text, sizeof label.text - 1);
+    }
+}
+
 bool AnyPixel(const QImage& image, QRect rect, QColor colour) {
     return AnyPixelWhere(image, rect, [colour](QColor c) { return c == colour; });
 }
@@ -49,6 +63,25 @@ bool AnyPixelWhere(const QImage& image, QRect rect, const std::function<bool(QCo
         for (int x = rect.left(); x <= rect.right(); ++x)
             if (test(PixelColour(image, x, y))) return true;
     return false;
+}
+
+QRect PixelsNear(const QImage& image, QRect rect, QColor colour, int skipRow) {
+    auto near = [colour](QColor pixel) {
+        return std::abs(pixel.red() - colour.red()) <= 60 && std::abs(pixel.green() - colour.green()) <= 60 &&
+               std::abs(pixel.blue() - colour.blue()) <= 60;
+    };
+    QRect box;
+    rect &= image.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (y != skipRow && near(PixelColour(image, x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int CountInColumn(const QImage& image, int x, int top, int bottom, QColor colour) {
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) n += PixelColour(image, x, y) == colour;
+    return n;
 }
 
 }  // namespace qrb::test

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Fixtures.h"
@@ -34,6 +36,9 @@ public:
     CurveRecording(const CurveRecording&) = delete;
 
     int64_t TimeOf(uint32_t k) const { return kCurveT0 + int64_t(double(k) * interval_); }
+    // Time labels in memory, the store counted as bound to a label part (drawing reads no more of
+    // it); texts in the 8-bit code page. Nothing is written.
+    void SetLabels(const std::vector<std::pair<int64_t, std::string>>& labels);
     SampleNumber SampleOf(uint32_t k) const { return SampleNumber(recording.history.FirstSample()) + k; }
 
     TempDir dir;
@@ -48,5 +53,10 @@ inline QColor PixelColour(const QImage& image, int x, int y) { return QColor(ima
 // Whether any pixel of `rect` has the colour, or passes the test.
 bool AnyPixel(const QImage& image, QRect rect, QColor colour);
 bool AnyPixelWhere(const QImage& image, QRect rect, const std::function<bool(QColor)>& test);
+// The bounding box of the pixels in `rect` of the colour or near it (a text's smoothed edge on a
+// light background: every component within 60), leaving out row `skipRow` (a curve's).
+QRect PixelsNear(const QImage& image, QRect rect, QColor colour, int skipRow = -1);
+// How many pixels of column x from row top up to (not including) bottom have the colour.
+int CountInColumn(const QImage& image, int x, int top, int bottom, QColor colour);
 
 }  // namespace qrb::test

@@ -4,6 +4,7 @@
 
 #include "AppSettings.h"
 #include "CurveGeometry.h"
+#include "Fixtures.h"
 #include "Recording.h"
 
 namespace qrb {
@@ -292,6 +293,70 @@ TEST(ColumnMappingTest, ColumnHoldingASampleIsTheFirstWhoseRangeHoldsIt) {
     EXPECT_EQ(three.ColumnHolding(102), 598);
     EXPECT_EQ(three.ColumnHolding(103), -1);
     EXPECT_EQ(ColumnMapping({100, 102, 1}).ColumnHolding(100), -1);
+}
+
+// The printed page's search (the columns its curves are drawn at, each reaching the next one's
+// first sample) against the ranges the mapping gives those columns; the screen's rule is its
+// first row.
+TEST(ColumnMappingTest, ColumnReachingASampleLooksOnlyAtTheDrawnColumns) {
+    struct Case {
+        SampleNumber first, last;
+        int width;
+        LabelColumnRule rule;
+    };
+    const Case cases[] = {{100, 102, 600, {1, false}}, {100, 102, 600, {300, true}}, {0, 9999, 640, {1, true}},
+                          {0, 600, 601, {1, true}},     {7, 7, 50, {50, true}},      {0, 99, 600, {6, true}},
+                          {0, 5000, 333, {3, false}},   {0, 5000, 333, {1, true}}};
+    for (const Case& c : cases) {
+        const ColumnMapping mapping{c.first, c.last, c.width};
+        auto start = [&](int k) { return k >= c.width - 1 ? uint64_t(c.last) + 1 : uint64_t(mapping.SampleAt(k)); };
+        for (SampleNumber n = c.first; n <= c.last + 1; ++n) {
+            int expected = -1;
+            for (int x = 0; x < c.width - 1 && expected < 0 && n <= c.last; x += c.rule.step) {
+                const uint64_t next = start(x + c.rule.step);
+                if (start(x) <= n && (c.rule.includeNextStart ? n <= next : n < next)) expected = x;
+            }
+            ASSERT_EQ(mapping.ColumnReaching(n, c.rule), expected)
+                << c.first << ".." << c.last << " on " << c.width << " every " << c.rule.step << ": " << n;
+        }
+    }
+    // Three samples on a 600-pixel page, drawn at columns 0 and 300: the middle sample is column
+    // 300's first, which column 0 reaches too; the screen puts each sample where its range ends.
+    const ColumnMapping three{100, 102, 600};
+    EXPECT_EQ(three.ColumnReaching(100, {300, true}), 0);
+    EXPECT_EQ(three.ColumnReaching(101, {300, true}), 0);
+    EXPECT_EQ(three.ColumnReaching(102, {300, true}), 300);
+    EXPECT_EQ(three.ColumnReaching(103, {300, true}), -1);  // past the window
+    EXPECT_EQ(three.ColumnReaching(101, {}), 399);
+    EXPECT_EQ(three.ColumnHolding(101), 399);
+}
+
+// A label's column: the sample its time gives, a time in a gap taking the next run's first
+// sample; none before the view's first sample or after the recording.
+TEST(ColumnMappingTest, LabelColumnTakesTheNextSampleOfATimeInAGap) {
+    const int64_t t0 = 1'700'000'000;
+    HistoryStore store;
+    // Samples s0 … s0 + 49 from t0, s0 + 50 … s0 + 99 from t0 + 1000, every 10 s.
+    test::BuildStore(store, {{8000, t0 + 1000, 50, 10}, {0, t0, 50, 10}}, t0, t0 + 1490);
+    const SampleNumber s0 = SampleNumber(store.FirstSample());
+    const ColumnMapping whole{s0, s0 + 99, 1000};  // sample s0 + n from column 10 × n
+    const ColumnMapping later{s0 + 50, s0 + 99, 1000};
+    struct Case {
+        const char* name;
+        const ColumnMapping& mapping;
+        int64_t time;
+        int column;
+    };
+    const Case cases[] = {
+        {"a sample's time", whole, t0 + 200, 209},
+        {"nearer the next sample", whole, t0 + 207, 219},
+        {"in the gap", whole, t0 + 700, 509},
+        {"the recording's last time", whole, t0 + 1490, 998},
+        {"after the recording", whole, t0 + 1500, -1},
+        {"before the view", later, t0 + 200, -1},
+        {"in the gap before the view", later, t0 + 700, 19},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LabelColumn(store, c.mapping, c.time), c.column) << c.name;
 }
 
 // ---- Marker, zones, readout -------------------------------------------------------------------

@@ -209,6 +209,21 @@ TEST_F(LabelManagerTest, DeletingTheSecondOfThreeRenumbersTheListAndTheFileHolds
     EXPECT_EQ(editor.changes, std::vector<RecordingChange>{RecordingChange::Labels});
 }
 
+// A name edited in place and not yet stored survives deleting another row, and OK stores it.
+TEST_F(LabelManagerTest, DeletingARowKeepsTheNamesEditedInTheOthers) {
+    Open();
+    CLabelManageDlg dialog(editor);
+    dialog.show();
+    dialog.List()->topLevelItem(2)->setText(2, QStringLiteral("finish"));
+    dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
+    Click(dialog, control::LabelManagerDelete);
+    EXPECT_EQ(Rows(dialog), (std::vector<QStringList>{{"1", "2024-03-04 08:10:00", QStringLiteral("温度")},
+                                                      {"2", "2024-03-04 08:20:00", "finish"}}));
+    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"\xce\xc2\xb6\xc8", "end"}));
+    Click(dialog, control::Ok);
+    EXPECT_EQ(FileTexts(), (std::vector<std::string>{"\xce\xc2\xb6\xc8", "finish"}));
+}
+
 TEST_F(LabelManagerTest, DeleteAllThenOkLeavesNone) {
     Open();
     CLabelManageDlg dialog(editor);

@@ -149,6 +149,44 @@ TEST_F(GapLookup, SnapTimeAndSampleLookups) {
     EXPECT_EQ(store.TimeOfSample(999'999'990), T0 + 1000);
 }
 
+// A run the store's time range cuts off entirely (its header's range ends before the newest
+// segment, or starts after the oldest) is never an answer: the lookups find the runs that show.
+struct CutOffCase {
+    const char* name;
+    std::vector<test::SegmentSpec> segments;  // newest first
+    size_t shownRun;                           // the run that shows the range [T0, T0 + 90]
+    friend void PrintTo(const CutOffCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CutOffRuns : public ::testing::TestWithParam<CutOffCase> {};
+
+TEST_P(CutOffRuns, LookupsAnswerTheRunsThatShow) {
+    const CutOffCase& c = GetParam();
+    HistoryStore store;
+    BuildStore(store, c.segments, T0, T0 + 90);
+    ASSERT_EQ(store.runs.size(), 2u);
+    const HistoryRun* shown = &store.runs[c.shownRun];
+    EXPECT_EQ(store.TimeOfSample(SampleNumber(store.FirstSample())), T0);
+    EXPECT_EQ(store.TimeOfSample(SampleNumber(store.LastSample())), T0 + 90);
+    for (LookupMode mode : {LookupMode::Exact, LookupMode::Next, LookupMode::Previous})
+        for (int64_t t : {T0, T0 + 45, T0 + 90}) {
+            store.lastRunIndex = -1;
+            EXPECT_EQ(store.FindRunByTime(t, mode), shown) << int(mode) << " " << t;
+        }
+    for (SampleNumber n = SampleNumber(store.FirstSample()); n <= SampleNumber(store.LastSample()); ++n)
+        EXPECT_EQ(store.FindRunBySample(n), shown) << n;
+    // The cut-off run's own numbers find the run that shows, never the cut-off one.
+    const HistoryRun& cut = store.runs[1 - c.shownRun];
+    EXPECT_EQ(store.FindRunBySample(cut.firstSample), shown);
+    EXPECT_EQ(store.FindRunBySample(cut.lastSample), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutOffRuns,
+    ::testing::Values(CutOffCase{"newestAfterTheRange", {{10, T0 + 9000, 5}, {0, T0, 10}}, 1},
+                      CutOffCase{"oldestBeforeTheRange", {{9000, T0, 10}, {0, T0 - 9000, 5}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(HistoryStore, EmptyStoreAnswersNone) {
     HistoryStore store;
     BuildStore(store, {}, 0, 0);
