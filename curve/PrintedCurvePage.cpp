@@ -12,6 +12,8 @@
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
+#include "TimeLabels.h"
+#include "ViewWindow.h"
 
 namespace qrb {
 
@@ -121,8 +123,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     source.recording = canvas.GetRecording();
     source.curve = &canvas.DisplaySettings();
     source.print = &canvas.PagePrintSettings();
-    source.firstSample = canvas.View().firstSample;
-    source.lastSample = canvas.View().lastSample;
+    source.view = &canvas.View();
     source.channelCount = canvas.ChannelCount();
     source.interval = canvas.Interval();
     return source;
@@ -135,8 +136,8 @@ std::vector<PlacedText> InformationLine(const PrintedCurveLayout& layout, const 
     std::vector<PlacedText> line;
     int x = left + layout.page.Mm(70);
     if (!source.print->hideTime) {
-        line.push_back({layout.InformationBox(left), LoadText(text::PrintStartTime) + timeText(source.firstSample)});
-        line.push_back({layout.InformationBox(x), LoadText(text::PrintEndTime) + timeText(source.lastSample)});
+        line.push_back({layout.InformationBox(left), LoadText(text::PrintStartTime) + timeText(source.view->firstSample)});
+        line.push_back({layout.InformationBox(x), LoadText(text::PrintEndTime) + timeText(source.view->lastSample)});
         x = left + layout.page.Mm(140);
     }
     line.push_back({layout.InformationBox(x),
@@ -226,7 +227,7 @@ private:
         if (area.isEmpty()) return;
         const int w = area.width(), h = area.height();
         const ValueBand band = ValueBand::OnPaper(h, page_);
-        const ColumnMapping mapping{source_.firstSample, source_.lastSample, w};
+        const ColumnMapping mapping{source_.view->firstSample, source_.view->lastSample, w};
         painter_.fillRect(QRect(area.left(), area.top(), w - 1, h), Qt::white);
         if (curve_.showGrid)
             DrawValueGrid(painter_, QRect(area.left(), area.top(), w - 1, h), DivisionRows(band, curve_.valueGridCount),
@@ -238,6 +239,9 @@ private:
                      TimeAxisStyle{PaperGridPen(curve_), QPen(kPaperGrid, 1), h - page_.Mm(6), h - page_.Mm(3), halfLabel,
                                    PageFont(timePixels), Qt::black, print_.hideTime == 0});
         Curves(area, band, mapping);
+        // Over the curves: the labels' lines and texts, and the values beside the curves.
+        DrawTimeLabels(painter_, area, band, *source_.view, recording_, curve_,
+                       PaperTimeLabelStyle(curve_, print_.colourMode != 0, band, PlotColumnStep(mapping, 1)));
     }
 
     void Curves(const QRect& area, ValueBand band, const ColumnMapping& mapping) {

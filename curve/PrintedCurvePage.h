@@ -18,6 +18,7 @@ namespace qrb {
 
 class CurveCanvas;
 class Recording;
+class ViewWindow;
 struct CurveDisplaySettings;
 struct PrintSettings;
 
@@ -73,8 +74,7 @@ struct PrintedCurveSource {
     const Recording* recording = nullptr;
     const CurveDisplaySettings* curve = nullptr;
     const PrintSettings* print = nullptr;
-    SampleNumber firstSample = 0;
-    SampleNumber lastSample = 0;
+    const ViewWindow* view = nullptr;
     int channelCount = 0;
     double interval = 0;
 };

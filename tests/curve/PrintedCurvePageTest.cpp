@@ -11,6 +11,7 @@
 #include "CurveFixture.h"
 #include "PageMetrics.h"
 #include "PrintedCurvePage.h"
+#include "ViewWindow.h"
 
 namespace qrb {
 namespace {
@@ -64,8 +65,8 @@ protected:
         source.recording = &r;
         source.curve = &settings.curve;
         source.print = &settings.print;
-        source.firstSample = fixture.SampleOf(0);
-        source.lastSample = fixture.SampleOf(100);
+        SetView(0, 100);
+        source.view = &view;
         source.channelCount = 4;
         source.interval = 10;
     }
@@ -79,8 +80,17 @@ protected:
         return image;
     }
 
+    // The view window of samples k0 … k1.
+    void SetView(uint32_t k0, uint32_t k1) {
+        view.firstSample = fixture.SampleOf(k0);
+        view.lastSample = fixture.SampleOf(k1);
+        view.startTime = fixture.TimeOf(k0);
+        view.endTime = fixture.TimeOf(k1);
+    }
+
     CurveRecording fixture;
     AppSettings settings;
+    ViewWindow view;
     PrintedCurveSource source;
 };
 
@@ -283,8 +293,31 @@ TEST_F(PrintedCurvePage, ChannelNumbersMarkEachCurve) {
     EXPECT_NE(PixelColour(Draw(), mark0.left() + 3, mark0.top() + 1), kBlack);
 }
 
+// A label of the view window: its line over the page's value band, at the column the page's
+// curve step reaches its sample, black in black-and-white printing.
+TEST_F(PrintedCurvePage, TimeLabelsStandOverTheCurves) {
+    settings.print.colourMode = 1;
+    auto line = [this](PrintedCurveLayout& l) {
+        const QImage page = Draw(&l);
+        const QRect& c = l.curve;
+        const ValueBand band = ValueBand::OnPaper(c.height(), l.page);
+        const ColumnMapping mapping{view.firstSample, view.lastSample, c.width()};
+        const int x = c.left() + mapping.ColumnReaching(fixture.SampleOf(50), {PlotColumnStep(mapping, 1), true});
+        return test::CountInColumn(page, x, c.top() + band.top, c.top() + band.bottom, kBlack) == band.bottom - band.top;
+    };
+    PrintedCurveLayout l;
+    EXPECT_FALSE(line(l));
+    fixture.SetLabels({{fixture.TimeOf(50), "Start"}});
+    EXPECT_TRUE(line(l));
+    view.endTime = fixture.TimeOf(49);  // a window that ends before the label: no line
+    EXPECT_FALSE(line(l));
+    SetView(0, 100);
+    fixture.SetLabels({});
+    EXPECT_FALSE(line(l));
+}
+
 TEST_F(PrintedCurvePage, SingleSampleWindowPrintsAcrossTheWidth) {
-    source.firstSample = source.lastSample = fixture.SampleOf(40);
+    SetView(40, 40);
     PrintedCurveLayout l;
     const QImage page = Draw(&l);
     const QRect& c = l.curve;
@@ -305,7 +338,7 @@ TEST_F(PrintedCurvePage, ControlPrintsItsViewWindowAndKeepsTheScale) {
     painter.end();
     EXPECT_NEAR(control.PixelsPerMm(), 23.6, 0.05);
     const PrintedCurveSource printed = PrintSourceOf(control.Canvas());
-    EXPECT_EQ(printed.firstSample, control.Canvas().View().firstSample);
+    EXPECT_EQ(printed.view, &control.Canvas().View());
     EXPECT_EQ(printed.channelCount, 4);
     EXPECT_EQ(PixelColour(page, 236 + 377 + 2, 236 + 377 + 2), kWhite);  // inside the curve area
     EXPECT_EQ(PixelColour(page, 236 + 377, 236 + 377 + 200), kBlack);    // its frame
