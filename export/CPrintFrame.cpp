@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "AppIcon.h"
@@ -129,6 +130,8 @@ void CPrintFrame::StartPreview() {
     SetPrintOrientation(kind_);
     ApplyPrinterSettings(printer_);
     view_->SetPages(pageCount_, Drawer(), printer_.pageLayout(), printer_.resolution());
+    // Without a window manager maximizing does nothing: take the screen's size first.
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
     showMaximized();
     UpdateBar();
 }
