@@ -11,11 +11,14 @@
 #include "CHistCurveCtrl.h"
 #include "CHistCurveDlg.h"
 #include "CExcelDlg.h"
+#include "CPrintFrame.h"
+#include "CPrintSetDlg.h"
 #include "CLabelManageDlg.h"
 #include "CMainFrame.h"
 #include "CStatisticDlg.h"
 #include "CStatusBar.h"
 #include "EventListDialogs.h"
+#include "PrintedTablePage.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
 #include "Recording.h"
@@ -201,7 +204,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (printPreview_) delete printPreview_.data();
+    for (const QPointer<QWidget>& preview : std::exchange(printPreviews_, {})) delete preview.data();
     if (mainFrame_ && mainFrame_->isActiveWindow() && mainFrame_->StatusBar()) mainFrame_->StatusBar()->ClearPanes();
     QMdiSubWindow::closeEvent(event);
 }
@@ -291,7 +294,30 @@ void CChildFrame::OnExportExcel() {
     RunModal(dialog);
 }
 
-// The print preview comes with printing.
-void CChildFrame::OnPrintPreview() {}
+std::vector<QWidget*> CChildFrame::PrintPreviews() const {
+    std::vector<QWidget*> open;
+    for (const QPointer<QWidget>& preview : printPreviews_)
+        if (preview) open.push_back(preview.data());
+    return open;
+}
+
+// The curve prints after the print settings (Cancel prints nothing) as one page; the data table
+// as pages of 50 of its rows as they stand.
+void CChildFrame::OnPrintPreview() {
+    if (!recording_) return;
+    const bool curve = CurrentTab() == kCurveTab;
+    int pages = 1;
+    if (curve) {
+        CPrintSetDlg settings(Settings(), this);
+        if (RunModal(settings) == QDialog::Rejected) return;
+    } else {
+        const RowSet* rows = DataPage()->ShownRows();
+        pages = PrintedTablePageCount(rows ? rows->rowCount : 0);
+    }
+    auto* preview = new CPrintFrame(this, curve ? CurvePage() : DataPage(), curve ? PrintKind::Curve : PrintKind::Table, pages);
+    std::erase_if(printPreviews_, [](const QPointer<QWidget>& p) { return p.isNull(); });
+    AddPrintPreview(preview);
+    preview->StartPreview();
+}
 
 }  // namespace qrb

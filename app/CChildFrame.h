@@ -79,8 +79,10 @@ public:
     void HoldWhile(const std::function<void()>& steps);
     bool HasOpenDialog() const { return openDialogs_ > 0; }
 
-    // The open print preview of this window (it goes when the window closes).
-    void SetPrintPreview(QWidget* preview) { printPreview_ = preview; }
+    // The print previews opened from this window: a second print opens a second preview; all of
+    // them go when the window closes, since they print its pages.
+    void AddPrintPreview(QWidget* preview) { printPreviews_.emplace_back(preview); }
+    std::vector<QWidget*> PrintPreviews() const;
 
 Q_SIGNALS:
     void CommandStateChanged();
@@ -117,7 +119,7 @@ private:
     QWidget* client_ = nullptr;
     QTabBar* tabs_ = nullptr;
     CRecordingPage* pages_[2] = {nullptr, nullptr};
-    QPointer<QWidget> printPreview_;
+    std::vector<QPointer<QWidget>> printPreviews_;
     int openDialogs_ = 0;
     enum class PendingEnd { None, Close, Destroy } pendingEnd_ = PendingEnd::None;
 };

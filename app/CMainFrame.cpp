@@ -23,6 +23,7 @@
 #include "CChildFrame.h"
 #include "CQRBApp.h"
 #include "CStatusBar.h"
+#include "CPrintSetDlg.h"
 #include "CViewSetDlg.h"
 #include "LanguageTables.h"
 #include "LiveMonitor.h"
@@ -339,8 +340,10 @@ void CMainFrame::OnLanguage(int language) {
     if (CQRBApp* app = TheApp()) app->RestartForLanguage(language == 3);
 }
 
-// The print settings dialog (198) arrives with printing.
-void CMainFrame::OnPrintSettings() {}
+void CMainFrame::OnPrintSettings() {
+    CPrintSetDlg dialog(settings_, this);
+    dialog.exec();
+}
 
 void CMainFrame::OnDisplaySettings() {
     CViewSetDlg dialog(settings_, this);

@@ -1,7 +1,7 @@
 // The curve's drawing must not cost more as the view window holds more samples: a full redraw and
 // a plot redraw at 1920 × 1080 with 32 shown channels, over 1,000 samples and over 10 million, read
 // one record per column, and hovering (cursor and readout over a copy of the plot image) costs far
-// less than a plot. The counters show the columns drawn, the records read and the allocations of
+// less than a plot; the printed page costs the same over both windows. The counters show the columns drawn, the records read and the allocations of
 // one drawing, which stay the same whatever the window and the width.
 //
 // The 10-million-sample file (32 channels of 2 bytes every second, 640 MB) is written once into a
@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 
 #include "AppSettings.h"
 #include "CurveCanvas.h"
+#include "PageMetrics.h"
+#include "PrintedCurvePage.h"
 #include "LargeHistoryFile.h"
 #include "Fonts.h"
 #include "Recording.h"
@@ -171,6 +175,30 @@ void BM_Hover(benchmark::State& state) {
     Report(state, scene, allocated);
 }
 BENCHMARK(BM_Hover)->Arg(kSamples)->Unit(benchmark::kMillisecond);
+
+// The printed page of the view window on an A4 landscape page at 300 dpi: one record per channel
+// and page column, so ten million samples print as fast as ten thousand (a window narrower than
+// the page draws fewer, wider columns).
+void BM_PrintedPage(benchmark::State& state) {
+    Scene scene(int(state.range(0)), QSize(1920, 1080));
+    scene.settings.ResetPrintSettings();
+    scene.settings.print.colourMode = 0;
+    scene.settings.print.printChannelColourAndTag = 1;
+    QImage page(3508, 2480, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load();
+        QPainter painter(&page);
+        DrawPrintedCurvePage(painter, SurfaceOf(page), PrintSourceOf(scene.canvas));
+        painter.end();
+        allocated += allocations.load() - before;
+    }
+    state.counters["samples"] = double(scene.canvas.View().lastSample - scene.canvas.View().firstSample + 1);
+    state.counters["allocations"] = double(allocated) / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_PrintedPage)->Arg(1000)->Arg(10000)->Arg(kSamples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qrb

@@ -1,6 +1,7 @@
 // The data table's cost must not depend on the range it shows: a full-window redraw over ten
 // million samples costs what it costs over a hundred, scrolling to the last row is one redraw,
-// and neither the layout nor a redraw allocates more for a longer range.
+// neither the layout nor a redraw allocates more for a longer range, and a printed page in the
+// middle of the table costs what a page of a short table costs.
 //
 // The recording is written once into a temporary folder: 32 channels every second, ten million
 // 64-byte records. Only the records the benchmarks show are written; the rest of the file is a
@@ -8,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <atomic>
 #include <cstdlib>
@@ -19,6 +22,8 @@
 #include "CHistDataCtrl.h"
 #include "LargeHistoryFile.h"
 #include "Fonts.h"
+#include "PageMetrics.h"
+#include "PrintedTablePage.h"
 #include "Recording.h"
 
 // Every heap allocation of the process is counted, with the bytes it holds.
@@ -163,6 +168,30 @@ void BM_ScrollToTheLastRow10MSamples(benchmark::State& state) {
     state.counters["redrawsPerScroll"] = double(window.table.FramesComposed() - framesBefore) / double(state.iterations());
 }
 BENCHMARK(BM_ScrollToTheLastRow10MSamples)->Unit(benchmark::kMillisecond);
+
+// A printed page of 50 rows on an A4 portrait page at 300 dpi: the page in the middle of a
+// ten-million-row table costs what the first page of a hundred rows costs.
+void PrintPage(benchmark::State& state, uint32_t samples, int32_t firstRow) {
+    FullWindowTable window(samples, 0);
+    const int pageCount = PrintedTablePageCount(window.table.Rows().rowCount);
+    const int page = firstRow / 50 + 1;
+    QImage surface(2480, 3508, QImage::Format_RGB32);
+    surface.setDotsPerMeterX(11811);
+    surface.setDotsPerMeterY(11811);
+    uint64_t allocationsBefore = allocations.load();
+    for (auto _ : state) {
+        QPainter painter(&surface);
+        window.table.PrintPage(painter, SurfaceOf(surface), page, pageCount);
+    }
+    state.counters["pages"] = pageCount;
+    state.counters["allocationsPerPage"] = double(allocations.load() - allocationsBefore) / double(state.iterations());
+}
+
+void BM_PrintMiddlePage10MSamples(benchmark::State& state) { PrintPage(state, kSamples, int32_t(kMiddle)); }
+BENCHMARK(BM_PrintMiddlePage10MSamples)->Unit(benchmark::kMillisecond);
+
+void BM_PrintFirstPage100Samples(benchmark::State& state) { PrintPage(state, 100, 0); }
+BENCHMARK(BM_PrintFirstPage100Samples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qrb

@@ -1,7 +1,6 @@
 // qrbtool render: the curve page's picture of a history file as a PNG, drawn headless by the curve
 // view's own code.
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <ostream>
 
@@ -9,6 +8,7 @@
 #include "CurveRender.h"
 #include "HeadlessApplication.h"
 #include "Tool.h"
+#include "ToolSettings.h"
 
 namespace qrb::cli {
 
@@ -66,18 +66,7 @@ int RunRender(const std::vector<std::string>& argsIn, ToolStreams io) {
     EnsureHeadlessApplication();
     // The program's settings file, read as the program reads it, or the defaults.
     AppSettings settings;
-    settings.ResetCurveSettings();
-    settings.misc.language = 0;
-    if (std::optional<std::string> ini = args.Value("--settings")) {
-        const QString path = QFile::decodeName(ini->c_str());
-        if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable()) {
-            io.err << "render: cannot read the settings file " << *ini << '\n';
-            return kExitRefused;
-        }
-        settings.filePath = path;
-        settings.LoadCurveSettings();
-        settings.LoadMiscSettings();
-    }
+    if (!ReadToolSettings(args, "render", settings, io.err)) return kExitRefused;
 
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;

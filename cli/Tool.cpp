@@ -106,6 +106,8 @@ void Usage(std::ostream& err) {
            "  xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
            "                                           the Excel export of the table's rows; LIST: channels\n"
            "                                           (from 1, comma-separated) left out\n"
+           "  print FILE OUT.pdf --page curve|table [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
+           "        [--settings INI]                   the printed curve page or table pages as a PDF\n"
            "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
 }
 
@@ -121,6 +123,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"stats", RunStats},
         {"render", RunRender},
         {"xlsx", RunXlsx},
+        {"print", RunPrint},
     };
     return commands;
 }

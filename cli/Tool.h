@@ -60,6 +60,7 @@ int RunDemo(const std::vector<std::string>& args, ToolStreams io);
 int RunStats(const std::vector<std::string>& args, ToolStreams io);
 int RunRender(const std::vector<std::string>& args, ToolStreams io);
 int RunXlsx(const std::vector<std::string>& args, ToolStreams io);
+int RunPrint(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

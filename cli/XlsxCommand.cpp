@@ -1,9 +1,9 @@
 // qrbtool xlsx: the Excel export of the data table's rows, written by the program's own writer.
-#include <charconv>
 #include <ostream>
 #include <set>
 
 #include "BuiltinStrings.h"
+#include "ChannelList.h"
 #include "ExcelWorkbook.h"
 #include "ResourceIds.h"
 #include "RowsCommand.h"
@@ -14,33 +14,6 @@ namespace {
 
 constexpr const char* kXlsxUsage =
     "usage: qrbtool xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]";
-
-// "2,5,7": channel numbers from 1; false on anything else.
-bool ParseChannelList(const std::string& text, std::set<int>& channels) {
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t comma = std::min(text.find(',', at), text.size());
-        int number = 0;
-        auto [stop, error] = std::from_chars(text.data() + at, text.data() + comma, number);
-        if (error != std::errc() || stop != text.data() + comma || number < 1) return false;
-        channels.insert(number);
-        at = comma + 1;
-    }
-    return true;
-}
-
-// Every channel counts as shown but the listed ones; false when the file has no such channel.
-bool ShowChannels(Recording& recording, const std::set<int>& hidden, std::ostream& err) {
-    const int count = std::min<int>(recording.config.channelCount, kMaxChannels);
-    for (int number : hidden) {
-        if (number > count) {
-            err << "no channel " << number << ": the file has " << count << " channels\n";
-            return false;
-        }
-    }
-    for (int i = 0; i < kMaxChannels; ++i) recording.channels[i].shown = hidden.count(i + 1) ? 0 : 1;
-    return true;
-}
 
 // "row N of M (P%)" on one line of the terminal, redrawn as the percentage moves.
 ExcelExportProgress TerminalProgress(std::ostream& err, uint64_t& shownPercent) {

@@ -9,6 +9,7 @@
 #include "CAddLabelDlg.h"
 #include "CLabelManageDlg.h"
 #include "LanguageTables.h"
+#include "PrintedCurvePage.h"
 
 namespace qrb {
 
@@ -42,6 +43,13 @@ void CHistCurveCtrl::EnsureLaidOut() {
     canvas_.Layout(size());
     canvas_.FullRedraw();
     layoutValid_ = true;
+}
+
+void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
+    // The page prints the view window and the channels of the last layout.
+    EnsureLaidOut();
+    if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return;
+    pixelsPerMm_ = DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas_)).page.pixelsPerMm;
 }
 
 void CHistCurveCtrl::paintEvent(QPaintEvent* event) {

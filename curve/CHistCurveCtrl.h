@@ -8,8 +8,10 @@
 #include <functional>
 
 #include "CurveCanvas.h"
+#include "PageMetrics.h"
 
 class QMenu;
+class QPainter;
 
 namespace qrb {
 
@@ -30,6 +32,11 @@ public:
     // resize): lay out for the current size and draw everything.
     void EnsureLaidOut();
     bool LayoutValid() const { return layoutValid_; }
+
+    // The view window as the printed curve page on a page surface (a printer's page, a PDF page,
+    // an image), laid out for the surface's pixels per millimetre, which the control keeps.
+    void PrintTo(QPainter& painter, const PageSurface& surface);
+    float PixelsPerMm() const { return pixelsPerMm_; }
 
     void FullRedraw() { canvas_.FullRedraw(); }
     void RedrawView(int step) { canvas_.RedrawView(step); }
@@ -87,6 +94,7 @@ private:
     bool trackingEnabled_ = true;
     QPoint pressPoint_{-1, -1};
     bool painting_ = false;
+    float pixelsPerMm_ = 0;
 };
 
 }  // namespace qrb

@@ -55,6 +55,8 @@ const CurveDisplaySettings& CurveCanvas::DisplaySettings() const {
     return settings_ ? settings_->curve : Settings().curve;
 }
 
+const PrintSettings& CurveCanvas::PagePrintSettings() const { return settings_ ? settings_->print : Settings().print; }
+
 int CurveCanvas::Language() const { return settings_ ? settings_->misc.language : LanguageIndex(); }
 
 // ---- Layout -------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ namespace qrb {
 
 class AppSettings;
 struct CurveDisplaySettings;
+struct PrintSettings;
 class Recording;
 
 enum class CurveBuffer { Whole, Band, OverviewImage, Plot, PlotImage, Scale1, Scale2 };
@@ -36,6 +37,7 @@ public:
     // The settings drawing reads at the moment it draws: the run's settings unless set here.
     void SetSettings(const AppSettings* settings) { settings_ = settings; }
     const CurveDisplaySettings& DisplaySettings() const;
+    const PrintSettings& PagePrintSettings() const;
     int Language() const;
 
     // Areas for a client of this size, made for the settings' second scale as they stand now;
@@ -43,6 +45,9 @@ public:
     void Layout(QSize client);
     bool IsLaidOut() const { return laidOut_; }
     bool SecondScaleShown() const { return secondScaleShown_; }
+    // The recording's channel count and interval as the last layout took them.
+    int ChannelCount() const { return channelCount_; }
+    double Interval() const { return interval_; }
 
     // Everything drawn anew (laid out again first when the second scale was switched).
     void FullRedraw();

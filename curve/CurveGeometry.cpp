@@ -120,31 +120,54 @@ int ScaleGeometry::TickEnd() const { return side == ScaleSide::Left ? size.width
 
 QRect ScaleGeometry::LabelBox(int y) const {
     const int half = fontPixels / 2;
-    if (side == ScaleSide::Left) return EdgeRect(0, y - half, size.width() - tickLength, y + half);
-    return EdgeRect(tickLength, y - half, size.width(), y + half);
+    return EdgeRect(labelLeft, y - half, labelRight, y + half);
 }
 
-ScaleGeometry LayoutScale(ScaleSide side, QSize area, const CurveDisplaySettings& s, int language) {
+namespace {
+
+// What screen and paper share: the side, the tick length, the unit and the ticks in `band`.
+ScaleGeometry ScaleBasics(ScaleSide side, QSize area, const CurveDisplaySettings& s, ValueBand band) {
     ScaleGeometry g;
     g.side = side;
     g.size = area;
-    const int w = area.width(), h = area.height();
-    g.tickLength = w / 6;
-    g.fontPixels = w / 4;
-    g.fontFace = QStringLiteral("simsun");
-    if (language == 3) {
-        g.fontPixels = int(g.fontPixels * 1.2);
-        g.fontFace = QStringLiteral("Arial");
-    }
+    g.tickLength = area.width() / 6;
     g.textAlignment = (side == ScaleSide::Left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    g.unitBox = EdgeRect(0, h - 30, w, h);
     const bool left = side == ScaleSide::Left;
     g.unit = QString::fromStdU16String(FieldText(left ? s.scale1Unit : s.scale2Unit));
     const double low = left ? s.scale1Low : s.scale2Low;
     const double high = left ? s.scale1High : s.scale2High;
     const bool percent = left && s.scale1Mode == 0;
     const bool vacuum = (left ? s.scale1Vacuum : s.scale2Vacuum) != 0;
-    g.ticks = ScaleTicks(ValueBand::OnScreen(h), s.valueGridCount, low, high, percent, vacuum);
+    g.ticks = ScaleTicks(band, s.valueGridCount, low, high, percent, vacuum);
+    return g;
+}
+
+}  // namespace
+
+ScaleGeometry LayoutScale(ScaleSide side, QSize area, const CurveDisplaySettings& s, int language) {
+    const int w = area.width(), h = area.height();
+    ScaleGeometry g = ScaleBasics(side, area, s, ValueBand::OnScreen(h));
+    g.fontPixels = w / 4;
+    g.fontFace = QStringLiteral("simsun");
+    if (language == 3) {
+        g.fontPixels = int(g.fontPixels * 1.2);
+        g.fontFace = QStringLiteral("Arial");
+    }
+    g.labelLeft = side == ScaleSide::Left ? 0 : g.tickLength;
+    g.labelRight = side == ScaleSide::Left ? w - g.tickLength : w;
+    g.unitBox = EdgeRect(0, h - 30, w, h);
+    return g;
+}
+
+ScaleGeometry LayoutPaperScale(ScaleSide side, QSize area, int areaLeft, const CurveDisplaySettings& s,
+                               PageScale page) {
+    const int w = area.width(), h = area.height();
+    ScaleGeometry g = ScaleBasics(side, area, s, ValueBand::OnPaper(h, page));
+    g.fontPixels = (h - page.Mm(12)) / 40;
+    g.fontFace = QStringLiteral("Microsoft Yahei");
+    g.labelLeft = side == ScaleSide::Left ? -areaLeft : g.tickLength + g.fontPixels / 2;
+    g.labelRight = side == ScaleSide::Left ? w - g.tickLength : w;
+    g.unitBox = EdgeRect(0, h - page.Mm(6), w, h);
     return g;
 }
 

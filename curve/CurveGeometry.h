@@ -19,6 +19,13 @@ struct CurveDisplaySettings;
 // A rectangle given by its edges (right and bottom excluded); an inverted one is empty.
 QRect EdgeRect(int left, int top, int right, int bottom);
 
+// Lengths on a printed page: n millimetres are trunc(n × k) device pixels, k the device's pixels
+// per millimetre (in single precision, as the page computes it once).
+struct PageScale {
+    float pixelsPerMm = 1;
+    int Mm(double n) const { return int(float(n) * pixelsPerMm); }
+};
+
 // ---- Areas ------------------------------------------------------------------------------------
 
 // The control's areas in client coordinates. The scale-2 area is empty without the second scale.
@@ -40,6 +47,12 @@ struct ValueBand {
     int bottom = 0;
 
     static ValueBand OnScreen(int height) { return {7, height - 37}; }
+    // On paper an area keeps 3 mm free at its top and 9 mm at its bottom for the time axis, so
+    // fraction f lies at trunc((h - 9 mm) - f × (h - 12 mm)).
+    static ValueBand OnPaper(int height, PageScale page) {
+        const int bottom = height - page.Mm(9);
+        return {bottom - (height - page.Mm(12)), bottom};
+    }
     // trunc(bottom - f × (bottom - top)). Fractions far outside [0, 1] are held a few band
     // heights away (still off the band), and a NaN counts as 0.
     int YOfFraction(double f) const;
@@ -75,14 +88,16 @@ std::vector<int> DivisionRows(ValueBand band, int64_t divisions);
 std::vector<ScaleTick> ScaleTicks(ValueBand band, int64_t divisions, double low, double high, bool percent,
                                   bool vacuum);
 
-// One value scale on screen, in its own area's coordinates.
+// One value scale, in its own area's coordinates.
 struct ScaleGeometry {
     ScaleSide side = ScaleSide::Left;
     QSize size;
     int tickLength = 0;  // w / 6
-    int fontPixels = 0;  // w / 4, × 1.2 for the Russian interface
-    QString fontFace;    // "simsun", "Arial" for the Russian interface
+    int fontPixels = 0;  // screen: w / 4, × 1.2 for the Russian interface; paper: (h - 12 mm) / 40
+    QString fontFace;    // "simsun", "Arial" for the Russian interface; "Microsoft Yahei" on paper
     int textAlignment = 0;  // Qt alignment flags of the label boxes
+    int labelLeft = 0;      // the label boxes' left and right edges
+    int labelRight = 0;
     QRect unitBox;
     QString unit;
     std::vector<ScaleTick> ticks;
@@ -92,6 +107,11 @@ struct ScaleGeometry {
     QRect LabelBox(int y) const;
 };
 ScaleGeometry LayoutScale(ScaleSide side, QSize area, const CurveDisplaySettings& settings, int language);
+// The same scale on a printed page, in the page's value band. Scale 1's labels reach from the
+// page's left edge (`areaLeft` pixels left of the area) to the tick; scale 2's start half a font
+// height past the tick. The unit stands in the bottom 6 mm.
+ScaleGeometry LayoutPaperScale(ScaleSide side, QSize area, int areaLeft, const CurveDisplaySettings& settings,
+                               PageScale page);
 
 // ---- Time axis --------------------------------------------------------------------------------
 

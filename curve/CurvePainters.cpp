@@ -157,6 +157,7 @@ PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const Column
         ++points;
     }
     if (points > 0) StrokeChannels(painter, scratch, pens, channelCount, points);
+    stats.points = points;
     return stats;
 }
 

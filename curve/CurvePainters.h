@@ -88,10 +88,12 @@ private:
     int columns_ = 0;
 };
 
-// What a plot did: the columns it took a sample for and the records it read.
+// What a plot did: the columns it took a sample for, the records it read and the points it drew
+// of each channel (they stay in the scratch until the next plot).
 struct PlotStats {
     int recordsRead = 0;
     int columns = 0;
+    int points = 0;
 };
 
 // The curves of `channels` (in drawing order, each with its pen) over the mapping's window in

@@ -5,10 +5,9 @@
 
 namespace qrb {
 
-QImage RenderCurvePicture(const Recording& recording, const AppSettings& settings, QSize client,
-                          std::optional<int64_t> from, std::optional<int64_t> to) {
+void PrepareCurveCanvas(CurveCanvas& canvas, const Recording& recording, const AppSettings& settings, QSize client,
+                        std::optional<int64_t> from, std::optional<int64_t> to) {
     const HistoryStore& store = recording.history;
-    CurveCanvas canvas;
     canvas.SetSettings(&settings);
     canvas.SetRecording(&recording);
     // The page's initialisation, then the first paint.
@@ -22,6 +21,12 @@ QImage RenderCurvePicture(const Recording& recording, const AppSettings& setting
             canvas.RedrawView(1);
         }
     }
+}
+
+QImage RenderCurvePicture(const Recording& recording, const AppSettings& settings, QSize client,
+                          std::optional<int64_t> from, std::optional<int64_t> to) {
+    CurveCanvas canvas;
+    PrepareCurveCanvas(canvas, recording, settings, client, from, to);
     return canvas.Picture();
 }
 

@@ -10,10 +10,16 @@
 namespace qrb {
 
 class AppSettings;
+class CurveCanvas;
 class Recording;
 
-// The view starts as the whole recording; a query of [from, to] (either end absent: the
-// recording's) then sets it as the page's query does.
+// The canvas as the curve page leaves it in a client area of that size: the view starts as the
+// whole recording; a query of [from, to] (either end absent: the recording's) then sets it as the
+// page's query does.
+void PrepareCurveCanvas(CurveCanvas& canvas, const Recording& recording, const AppSettings& settings, QSize client,
+                        std::optional<int64_t> from = std::nullopt, std::optional<int64_t> to = std::nullopt);
+
+// Its picture.
 QImage RenderCurvePicture(const Recording& recording, const AppSettings& settings, QSize client,
                           std::optional<int64_t> from = std::nullopt, std::optional<int64_t> to = std::nullopt);
 

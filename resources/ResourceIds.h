@@ -106,6 +106,21 @@ constexpr int LabelNameNotEncodable = 63413;
 constexpr int LabelWriteFailed = 63414;
 constexpr int LabelNoSuchLabel = 63415;
 constexpr int LabelRowRefused = 63416;       // "第%d行：%s"
+// Printing and the print preview.
+constexpr int PrintWindowTitle = 57609;      // "打印", the preview window's title
+constexpr int PrintStartTime = 61303;        // "开始时间："
+constexpr int PrintEndTime = 61224;          // "结束时间："
+constexpr int PrintInterval = 61225;         // "记录间隔："
+constexpr int PrintDevice = 61222;           // "设备："
+constexpr int PrintPageOfPages = 61228;      // "第 %d - %d 页"
+constexpr int PreviewNoDevice = 63420;       // the preview gives no picture to save
+constexpr int PreviewImageSaved = 63421;     // "保存成功！"
+constexpr int PreviewImageFailed = 63422;    // "图片保存失败！"
+constexpr int PreviewImageFilter = 63423;    // the save dialog's PNG, JPG and BMP filters
+constexpr int PreviewPdfFilter = 63424;
+constexpr int PreviewPdfFailed = 63425;      // "PDF保存失败：%s"
+constexpr int PrintPagesProgress = 63426;    // pages drawn, pages to draw
+constexpr int PrintCancel = 63427;           // the progress dialog's cancel button
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
@@ -128,6 +143,9 @@ constexpr int ViewSettingsDialog = 106;  // CViewSetDlg
 constexpr int HideCurvesDialog = 162;    // CHideDlg
 constexpr int AddLabelDialog = 118;      // CAddLabelDlg
 constexpr int LabelManagerDialog = 119;  // CLabelManageDlg
+// Printing.
+constexpr int PrintSettingsDialog = 198;  // CPrintSetDlg
+constexpr int PreviewBarDialog = 109;     // the print preview's button bar
 }  // namespace resource
 
 // Control numbers.
@@ -240,6 +258,27 @@ constexpr int LabelManagerList = 1055;
 constexpr int LabelManagerDelete = 2;
 constexpr int LabelManagerDeleteAll = 3;
 constexpr int LabelManagerHint = 9001;  // unnumbered in the recorder software
+// Print settings (dialog 198).
+constexpr int PrintColour = 1021;
+constexpr int PrintBlackAndWhite = 1046;
+constexpr int PrintTitle = 1269;
+constexpr int PrintFirstFooter = 1270;  // footers 1 to 8: 1270 … 1277
+constexpr int PrintChannelNumbers = 1000;
+constexpr int PrintChannelColourAndTag = 1001;
+constexpr int PrintHideTime = 1002;
+constexpr int PrintColourGroup = 9001;  // unnumbered in the recorder software
+constexpr int PrintTitleLabel = 9002;
+constexpr int PrintFooterGroup = 9003;
+// Print preview bar (dialog 109).
+constexpr int PreviewClose = 58112;
+constexpr int PreviewPageCount = 58113;  // one or two pages: hidden
+constexpr int PreviewNext = 58114;
+constexpr int PreviewPrevious = 58115;
+constexpr int PreviewPrint = 58116;
+constexpr int PreviewZoomIn = 58117;
+constexpr int PreviewZoomOut = 58118;
+constexpr int PreviewSaveImage = 58119;
+constexpr int PreviewPdf = 9001;  // the program's own: all pages to a PDF file
 }  // namespace control
 
 }  // namespace qrb

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include "PrintedTablePage.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 
@@ -71,6 +72,12 @@ void CHistDataCtrl::EnsureLayout() {
     resizing_ = false;
     layoutValid_ = true;
     composed_ = false;
+}
+
+void CHistDataCtrl::PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
+    EnsureLayout();
+    if (!recording_) return;
+    printScale_ = DrawPrintedTablePage(painter, surface, *recording_, rows_, page, pageCount).pixelsPerMm;
 }
 
 void CHistDataCtrl::ComputeRows() {

@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "PageMetrics.h"
 #include "RowSet.h"
 #include "TableLayout.h"
 #include "TablePicture.h"
 
+class QPainter;
 class QScrollBar;
 
 namespace qrb {
@@ -49,6 +51,11 @@ public:
     // Composes the table and copies it to the window. Does nothing before the layout is computed,
     // on an empty table rectangle, or while a redraw is under way.
     void Redraw();
+
+    // Page `page` (from 1) of `pageCount` of the printed table of the current rows on a page
+    // surface; the control keeps the surface's pixels per millimetre.
+    void PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount);
+    float PrintScale() const { return printScale_; }
 
     const RowSet& Rows() const { return rows_; }
     const TableLayout& Layout() const { return layout_; }
@@ -98,6 +105,7 @@ private:
     bool composed_ = false;  // the back buffer shows the current state
     bool drawing_ = false;
     uint64_t framesComposed_ = 0;
+    float printScale_ = 0;
     int resizeColumn_ = -1;
     bool resizing_ = false;
     int dragX_ = 0;

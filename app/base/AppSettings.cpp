@@ -179,6 +179,10 @@ void AppSettings::LoadPrintSettings() {
         DecodePrintSettings(stored, print);
         return;
     }
+    ResetPrintSettings();
+}
+
+void AppSettings::ResetPrintSettings() {
     print.colourMode = 1;
     print.printChannelNumbers = 1;
     print.hideTime = 0;

@@ -102,6 +102,8 @@ public:
     void ResetCurveSettings();
     void SaveCurveSettings();
     void LoadPrintSettings();
+    // The print defaults in memory (printChannelColourAndTag untouched); the file is not written.
+    void ResetPrintSettings();
     void SavePrintSettings();
     void LoadMiscSettings();
     void SaveMiscSettings();

@@ -1,7 +1,7 @@
 #pragma once
-// The recording the export's tests write: an HDV2001 file of family 5 with 12 records 10 s apart
-// from 2023-11-14 22:13:20 (Shanghai), 4 channels, F0 columns for channels 0 and 1 and the total
-// F0 column. Raw value of column c in record k: 320·k + c.
+// The recording the export's tests write: an HDV2001 file of family 5 with 12 records (or as many
+// as asked for) 10 s apart from 2023-11-14 22:13:20 (Shanghai), 4 channels, F0 columns for
+// channels 0 and 1 and the total F0 column. Raw value of column c in record k: 320·k + c.
 #include <gtest/gtest.h>
 
 #include "HistoryFixtures.h"
@@ -12,10 +12,10 @@ namespace qrb::test {
 
 inline constexpr uint32_t kExportRecords = 12;
 
-inline void BuildExportRecording(Recording& recording, const TempDir& dir) {
+inline void BuildExportRecording(Recording& recording, const TempDir& dir, uint32_t records = kExportRecords) {
     const CQRBXDocPart* part = OpenHistoryPart(
         recording, dir,
-        BuildHdv2001Part({.count = kExportRecords, .interval = 10000, .recordLength = 24, .channels = 8, .f0Mask = 0b1011}));
+        BuildHdv2001Part({.count = records, .interval = 10000, .recordLength = 24, .channels = 8, .f0Mask = 0b1011}));
     ASSERT_NE(part, nullptr);
     recording.config.deviceType = 5;
     recording.config.channelCount = 4;

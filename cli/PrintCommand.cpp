@@ -1,0 +1,102 @@
+// qrbtool print: the printed pages of a history file as a PDF, drawn headless by the same code as
+// the print preview: the curve page (one landscape page of the view window a query leaves) or the
+// data table (portrait pages of 50 rows).
+#include <QFile>
+#include <QPainter>
+#include <ostream>
+#include <set>
+
+#include "ChannelList.h"
+#include "CurveCanvas.h"
+#include "CurveRender.h"
+#include "HeadlessApplication.h"
+#include "PrintJob.h"
+#include "PrintedCurvePage.h"
+#include "PrintedTablePage.h"
+#include "Resources.h"
+#include "RowsCommand.h"
+#include "ToolSettings.h"
+
+namespace qrb::cli {
+
+namespace {
+
+constexpr const char* kPrintUsage =
+    "usage: qrbtool print FILE OUT.pdf --page curve|table [--from T] [--to T] [--step N] [--desc] [--hide LIST] "
+    "[--settings INI]";
+
+// The curve page's client area the view window is laid out in (that of qrbtool render).
+const QSize kCurveClient(1200, 700);
+
+// The texts of the settings' interface language while it lives; the tool's own afterwards.
+class LanguageTexts {
+public:
+    explicit LanguageTexts(int language) : previous_(CurrentResources()) {
+        if (language >= 1 && language <= 3) LoadLanguageResources(language);
+    }
+    ~LanguageTexts() { SetCurrentResources(previous_); }
+
+private:
+    LanguageModule previous_;
+};
+
+}  // namespace
+
+int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
+    Arguments args;
+    RowsOptions options;
+    std::set<int> hidden;
+    std::string error;
+    bool parsed = args.Parse(argsIn, {"--page", "--from", "--to", "--step", "--hide", "--settings"}, {"--desc"}, error) &&
+                  ReadRowsOptions(args, options, error);
+    const std::optional<std::string> page = args.Value("--page");
+    if (parsed && (!page || (*page != "curve" && *page != "table"))) {
+        error = "--page must be curve or table";
+        parsed = false;
+    }
+    if (parsed && args.Value("--hide") && !ParseChannelList(*args.Value("--hide"), hidden)) {
+        error = "--hide needs channel numbers from 1, separated by commas: " + *args.Value("--hide");
+        parsed = false;
+    }
+    if (!parsed || args.Positionals().size() != 2) {
+        if (!error.empty()) io.err << error << '\n';
+        io.err << kPrintUsage << '\n';
+        return kExitUsage;
+    }
+
+    EnsureHeadlessApplication();
+    AppSettings settings;
+    if (!ReadToolSettings(args, "print", settings, io.err)) return kExitRefused;
+    Recording recording;
+    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (!ShowChannels(recording, hidden, io.err)) return kExitRefused;
+    const LanguageTexts texts(settings.misc.language);
+
+    const PrintKind kind = *page == "curve" ? PrintKind::Curve : PrintKind::Table;
+    CurveCanvas canvas;
+    RowSet rows;
+    int pages = 1;
+    PageDrawer draw;
+    if (kind == PrintKind::Curve) {
+        PrepareCurveCanvas(canvas, recording, settings, kCurveClient, options.from, options.to);
+        draw = [&canvas](QPainter& painter, const PageSurface& surface, int, int) {
+            DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas));
+        };
+    } else {
+        rows = TableRows(recording.history, options);
+        pages = PrintedTablePageCount(rows.rowCount);
+        draw = [&](QPainter& painter, const PageSurface& surface, int number, int count) {
+            DrawPrintedTablePage(painter, surface, recording, rows, number, count);
+        };
+    }
+    const std::string& out = args.Positionals()[1];
+    QString reason;
+    if (!WritePdf(QFile::decodeName(out.c_str()), PdfPageLayout(kind), pages, draw, &reason)) {
+        io.err << "cannot write " << out << ": " << reason.toStdString() << '\n';
+        return kExitRefused;
+    }
+    io.out << "wrote " << pages << (pages == 1 ? " page" : " pages") << " of the " << *page << " to " << out << '\n';
+    return kExitOk;
+}
+
+}  // namespace qrb::cli

@@ -1,0 +1,245 @@
+#include "CPrintFrame.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "AppIcon.h"
+#include "CHistCurveCtrl.h"
+#include "CHistCurveDlg.h"
+#include "CHistDataCtrl.h"
+#include "CHistDataDlg.h"
+#include "CPreviewView.h"
+#include "MessageBox.h"
+#include "RecordingPage.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+
+namespace qrb {
+
+namespace {
+
+QString ChooseSavePath(QWidget* parent, const QString& title, const QString& proposedName, const QString& filter,
+                       const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed without extension takes that of the filter chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+        const qsizetype star = chosen.indexOf(QStringLiteral("*."));
+        if (star >= 0) dialog.setDefaultSuffix(chosen.mid(star + 2).section(QLatin1Char(')'), 0, 0));
+    });
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+// The pages' progress in a dialog that can stop them; it shows only for a print that lasts.
+class PagesProgress {
+public:
+    explicit PagesProgress(QWidget* parent) : dialog_(QString(), LoadText(text::PrintCancel), 0, 1, parent) {
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(500);
+    }
+    PageProgress Callback() {
+        return [this](int drawn, int total) {
+            dialog_.setMaximum(total);
+            dialog_.setLabelText(FormatText(LoadText(text::PrintPagesProgress), {drawn, total}));
+            dialog_.setValue(drawn);
+            return !dialog_.wasCanceled();
+        };
+    }
+    bool Cancelled() const { return dialog_.wasCanceled(); }
+
+private:
+    QProgressDialog dialog_;
+};
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+CPrintFrame::PathChooser& PathChooserHook() {
+    static CPrintFrame::PathChooser chooser;
+    return chooser;
+}
+
+CPrintFrame::PrintDialogRunner& PrintDialogHook() {
+    static CPrintFrame::PrintDialogRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+CPrintFrame::PathChooser CPrintFrame::SetPathChooser(PathChooser chooser) {
+    return std::exchange(PathChooserHook(), std::move(chooser));
+}
+
+CPrintFrame::PrintDialogRunner CPrintFrame::SetPrintDialogRunner(PrintDialogRunner runner) {
+    return std::exchange(PrintDialogHook(), std::move(runner));
+}
+
+CPrintFrame::CPrintFrame(QWidget* owner, CRecordingPage* page, PrintKind kind, int pageCount)
+    : QWidget(nullptr, Qt::Window), owner_(owner), page_(page), kind_(kind), pageCount_(std::max(pageCount, 1)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(LoadText(text::PrintWindowTitle));
+    setWindowIcon(AppIcon());
+    setGeometry(0, 0, 800, 600);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(this);
+    BuildBar(bar);
+    layout->addWidget(bar);
+    view_ = new CPreviewView(this);
+    layout->addWidget(view_, 1);
+    connect(view_, &CPreviewView::ViewChanged, this, &CPrintFrame::UpdateBar);
+}
+
+CPrintFrame::~CPrintFrame() = default;
+
+void CPrintFrame::BuildBar(QWidget* bar) {
+    bar_.Build(bar, resource::PreviewBarDialog);
+    bar->setFixedHeight(bar_.Size().height());
+    const std::pair<int, std::function<void()>> commands[] = {
+        {control::PreviewPrint, [this] { Print(); }},
+        {control::PreviewPrevious, [this] { PreviousPage(); }},
+        {control::PreviewNext, [this] { NextPage(); }},
+        {control::PreviewZoomIn, [this] { ZoomIn(); }},
+        {control::PreviewZoomOut, [this] { ZoomOut(); }},
+        {control::PreviewClose, [this] { close(); }},
+        {control::PreviewSaveImage, [this] { SaveImage(); }},
+        {control::PreviewPdf, [this] { SavePdf(); }},
+    };
+    for (const auto& [id, command] : commands) {
+        if (auto* button = bar_.Get<QPushButton>(id)) connect(button, &QPushButton::clicked, this, command);
+    }
+}
+
+void CPrintFrame::StartPreview() {
+    // The orientation stays in the application's printer settings for the next print.
+    SetPrintOrientation(kind_);
+    ApplyPrinterSettings(printer_);
+    view_->SetPages(pageCount_, Drawer(), printer_.pageLayout(), printer_.resolution());
+    // Without a window manager maximizing does nothing: take the screen's size first.
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+    showMaximized();
+    UpdateBar();
+}
+
+void CPrintFrame::DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
+    if (!page_) return;
+    if (kind_ == PrintKind::Curve) {
+        if (auto* curve = qobject_cast<CHistCurveDlg*>(page_.data())) curve->CurveControl()->PrintTo(painter, surface);
+    } else if (auto* data = qobject_cast<CHistDataDlg*>(page_.data())) {
+        data->Table()->PrintPage(painter, surface, page, pageCount);
+    }
+}
+
+PageDrawer CPrintFrame::Drawer() {
+    return [this](QPainter& painter, const PageSurface& surface, int page, int count) { DrawPage(painter, surface, page, count); };
+}
+
+void CPrintFrame::UpdateBar() {
+    auto enable = [this](int id, bool on) {
+        if (QWidget* button = bar_.Control(id)) button->setEnabled(on);
+    };
+    enable(control::PreviewPrevious, view_->CurrentPage() > 1);
+    enable(control::PreviewNext, view_->CurrentPage() < view_->PageCount());
+    enable(control::PreviewZoomIn, view_->ZoomLevel() < CPreviewView::kMaxZoomLevel);
+    enable(control::PreviewZoomOut, view_->ZoomLevel() > 0);
+}
+
+void CPrintFrame::HoldWhile(const std::function<void()>& steps) {
+    if (page_) page_->RunModal(steps);
+    else steps();
+}
+
+// ---- Bar commands -------------------------------------------------------------------------------
+
+void CPrintFrame::Print() {
+    HoldWhile([this] {
+        SetPrintOrientation(kind_);
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyPrinterSettings(printer);
+        const PrintDialogRunner& hook = PrintDialogHook();
+        if (!(hook ? hook(printer, this, pageCount_) : RunPrintDialog(printer, this, pageCount_))) return;
+        KeepPrinterSettings(printer);
+        int first = 1, last = pageCount_;
+        if (printer.printRange() == QPrinter::PageRange) {
+            first = printer.fromPage();
+            last = printer.toPage();
+        }
+        PagesProgress progress(this);
+        PaintPages(printer, first, last, pageCount_, Drawer(), progress.Callback());
+    });
+    // Printed or not, the preview has done its work.
+    close();
+}
+
+void CPrintFrame::PreviousPage() { view_->SetCurrentPage(view_->CurrentPage() - 1); }
+
+void CPrintFrame::NextPage() { view_->SetCurrentPage(view_->CurrentPage() + 1); }
+
+void CPrintFrame::ZoomIn() { view_->SetZoomLevel(view_->ZoomLevel() + 1); }
+
+void CPrintFrame::ZoomOut() { view_->SetZoomLevel(view_->ZoomLevel() - 1); }
+
+QString CPrintFrame::AskPath(int titleControl, const QString& filter, const QString& suffix) {
+    QString title = bar_.Text(titleControl);
+    title.remove(QStringLiteral("..."));
+    const QString proposed = ProposedPreviewName(QDateTime::currentDateTime());
+    const PathChooser& hook = PathChooserHook();
+    return hook ? hook(this, title, proposed, filter, suffix) : ChooseSavePath(this, title, proposed, filter, suffix);
+}
+
+void CPrintFrame::SaveImage() {
+    const QRect capture = PreviewCaptureRect(view_->size());
+    if (capture.width() <= 0 || capture.height() <= 0) return;
+    HoldWhile([&] {
+        const QString path = AskPath(control::PreviewSaveImage, LoadText(text::PreviewImageFilter), QStringLiteral("png"));
+        if (path.isEmpty()) return;
+        const QImage image = view_->grab(capture).toImage();
+        if (image.isNull()) {
+            ShowMessage(this, LoadText(text::PreviewNoDevice), MessageKind::Error);
+            return;
+        }
+        const bool saved = SaveImageByExtension(image, path);
+        ShowMessage(this, LoadText(saved ? text::PreviewImageSaved : text::PreviewImageFailed),
+                    saved ? MessageKind::Information : MessageKind::Error);
+    });
+}
+
+void CPrintFrame::SavePdf() {
+    HoldWhile([&] {
+        const QString path = AskPath(control::PreviewPdf, LoadText(text::PreviewPdfFilter), QStringLiteral("pdf"));
+        if (path.isEmpty()) return;
+        QString error;
+        PagesProgress progress(this);
+        const bool saved = WritePdf(path, printer_.pageLayout(), pageCount_, Drawer(), &error, progress.Callback());
+        if (!saved && progress.Cancelled()) return;
+        if (saved) ShowMessage(this, LoadText(text::PreviewImageSaved), MessageKind::Information);
+        else ShowMessage(this, FormatText(LoadText(text::PreviewPdfFailed), {error}), MessageKind::Error);
+    });
+}
+
+void CPrintFrame::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // The recording window's main window comes back with the focus.
+    if (QWidget* main = owner_ ? owner_->window() : nullptr) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+}  // namespace qrb

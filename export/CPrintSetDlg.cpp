@@ -1,0 +1,42 @@
+#include "CPrintSetDlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "ResourceIds.h"
+#include "Text.h"
+
+namespace qrb {
+
+namespace c = control;
+
+CPrintSetDlg::CPrintSetDlg(AppSettings& settings, QWidget* parent)
+    : CTemplateDialog(resource::PrintSettingsDialog, parent), settings_(settings) {
+    const PrintSettings& p = settings_.print;
+    Get<QRadioButton>(p.colourMode == 0 ? c::PrintColour : c::PrintBlackAndWhite)->setChecked(true);
+    TitleEdit()->setText(QString::fromStdU16String(FieldText(p.title)));
+    for (int i = 0; i < kPrintFooterCount; ++i) FooterEdit(i)->setText(QString::fromStdU16String(FieldText(p.footer[i])));
+    Get<QCheckBox>(c::PrintChannelNumbers)->setChecked(p.printChannelNumbers != 0);
+    Get<QCheckBox>(c::PrintChannelColourAndTag)->setChecked(p.printChannelColourAndTag != 0);
+    Get<QCheckBox>(c::PrintHideTime)->setChecked(p.hideTime != 0);
+}
+
+QLineEdit* CPrintSetDlg::TitleEdit() const { return Get<QLineEdit>(c::PrintTitle); }
+
+QLineEdit* CPrintSetDlg::FooterEdit(int i) const { return Get<QLineEdit>(c::PrintFirstFooter + i); }
+
+void CPrintSetDlg::accept() {
+    PrintSettings& p = settings_.print;
+    p.colourMode = Get<QRadioButton>(c::PrintBlackAndWhite)->isChecked() ? 1 : 0;
+    p.printChannelNumbers = Get<QCheckBox>(c::PrintChannelNumbers)->isChecked() ? 1 : 0;
+    p.printChannelColourAndTag = Get<QCheckBox>(c::PrintChannelColourAndTag)->isChecked() ? 1 : 0;
+    p.hideTime = Get<QCheckBox>(c::PrintHideTime)->isChecked() ? 1 : 0;
+    SetField(p.title, TitleEdit()->text().toStdU16String(), kPrintTitleLength);
+    for (int i = 0; i < kPrintFooterCount; ++i)
+        SetField(p.footer[i], FooterEdit(i)->text().toStdU16String(), kPrintFooterLength);
+    settings_.SavePrintSettings();
+    QDialog::accept();
+}
+
+}  // namespace qrb
