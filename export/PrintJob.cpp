@@ -11,6 +11,9 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "ResourceIds.h"
+#include "Resources.h"
+
 namespace qrb {
 
 QPageLayout::Orientation PageOrientation(PrintKind kind) {
@@ -87,7 +90,7 @@ bool WritePdf(const QString& path, const QPageLayout& layout, int pageCount, con
     }
     if (!drawn) {
         file.cancelWriting();
-        if (error) *error = QStringLiteral("the pages could not be drawn");
+        if (error) *error = LoadText(text::PrintPagesNotDrawn);
         return false;
     }
     if (!file.commit()) {

@@ -24,6 +24,7 @@ const BuiltinStringTable& BuiltinExportStringTable() {
         {63425, "PDF保存失败：%s"},
         {63426, "正在输出第 %d 页，共 %d 页..."},
         {63427, "取消"},
+        {63428, "无法在该文件中绘制页面"},
     };
     return table;
 }

@@ -121,6 +121,7 @@ constexpr int PreviewPdfFilter = 63424;
 constexpr int PreviewPdfFailed = 63425;      // "PDF保存失败：%s"
 constexpr int PrintPagesProgress = 63426;    // pages drawn, pages to draw
 constexpr int PrintCancel = 63427;           // the progress dialog's cancel button
+constexpr int PrintPagesNotDrawn = 63428;    // the output device took no page
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.
