@@ -364,9 +364,7 @@ class StatusPaneFitTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(StatusPaneFitTest, EveryFilledPaneHoldsItsText) {
     const int language = GetParam();
-    struct BuiltinAfterwards {
-        ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
-    } restore;
+    test::BuiltinResourcesAfterwards restore;
     if (language != 0) {
         ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
     }

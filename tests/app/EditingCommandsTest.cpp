@@ -36,19 +36,7 @@
 namespace qrb {
 namespace {
 
-// Runs `act` on the modal dialog of type Dialog that the next command opens.
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the dialog did not open";
-            if (QWidget* other = QApplication::activeModalWidget()) other->close();
-            return;
-        }
-        act(*dialog);
-    });
-}
+using test::WhenOpen;
 
 void Click(CTemplateDialog& dialog, int id) { dialog.Get<QPushButton>(id)->click(); }
 
@@ -214,9 +202,7 @@ class CommandDialogTextsTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CommandDialogTextsTest, EveryTextFitsItsControl) {
     const int language = GetParam();
-    struct BuiltinAfterwards {
-        ~BuiltinAfterwards() { SetCurrentResources(LanguageModule()); }
-    } restore;
+    test::BuiltinResourcesAfterwards restore;
     if (language != 0) {
         ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
     }

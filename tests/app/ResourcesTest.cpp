@@ -24,10 +24,7 @@
 namespace qrb {
 namespace {
 
-// Restores the built-in resources when a test ends.
-struct BuiltinResourcesAfterwards {
-    ~BuiltinResourcesAfterwards() { SetCurrentResources(LanguageModule()); }
-};
+using test::BuiltinResourcesAfterwards;
 
 void CollectMenuKeys(const std::vector<MenuItemTemplate>& items, std::vector<std::string>& keys) {
     for (const MenuItemTemplate& item : items) {

@@ -22,6 +22,7 @@
 #include "DemoRecording.h"
 #include "ResourceIds.h"
 #include "TestEditor.h"
+#include "ViewTestSupport.h"
 
 namespace qrb {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using test::CountInColumn;
 using test::PixelColour;
 using test::PixelsNear;
+using test::WhenOpen;
 
 // The demo recording's curve in a control whose labels change through an editor; its own labels
 // are cleared first, so every label line on the plot is one the test made.
@@ -56,19 +58,6 @@ protected:
         QMouseEvent move(QEvent::MouseMove, point, control.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(&control, &move);
-    }
-    // Runs `act` on the modal dialog of type Dialog the next command opens.
-    template <typename Dialog>
-    void WhenOpen(std::function<void(Dialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "the dialog did not open";
-                if (QWidget* other = QApplication::activeModalWidget()) other->close();
-                return;
-            }
-            act(*dialog);
-        });
     }
 
     const QImage& Plot() const { return control.Canvas().Buffer(CurveBuffer::PlotImage); }

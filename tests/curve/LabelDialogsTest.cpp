@@ -142,10 +142,14 @@ TEST_P(AddLabelRefusal, TellsWhyAndAddsNothing) {
     }
     EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(dialog.isVisible(), c.staysOpen);
-    if (!c.staysOpen) EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    if (!c.staysOpen) {
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
     EXPECT_EQ(recording.labels.count, std::max(c.labelsBefore, 0));
     EXPECT_TRUE(editor.changes.empty());
-    if (!path.empty()) EXPECT_EQ(test::ReadFileBytes(path), before);
+    if (!path.empty()) {
+        EXPECT_EQ(test::ReadFileBytes(path), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include "CurveFixture.h"
 #include "PageMetrics.h"
 #include "PrintedCurvePage.h"
+#include "ViewTestSupport.h"
 #include "ViewWindow.h"
 
 namespace qrb {
@@ -20,20 +21,11 @@ using test::AnyPixel;
 using test::AnyPixelWhere;
 using test::CurvePlan;
 using test::CurveRecording;
+using test::PageImage;
 using test::PixelColour;
 
 const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kBlack(0, 0, 0), kWhite(255, 255, 255);
 constexpr uint16_t kQuarter = 16384;  // a quarter of the range: fraction 0.25
-
-// An image of `widthMm` × `heightMm` at `dpi` dots per inch, white.
-QImage PageImage(double widthMm, double heightMm, int dpi) {
-    QImage image(int(widthMm / 25.4 * dpi + 0.5), int(heightMm / 25.4 * dpi + 0.5), QImage::Format_RGB32);
-    const int dotsPerMeter = int(dpi / 0.0254 + 0.5);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    return image;
-}
 
 bool IsChannelColour(QColor c) { return c == kRed || c == kGreen || c == kBlue; }
 

@@ -177,7 +177,9 @@ TEST(PrintJobTest, ImagesByExtension) {
         EXPECT_EQ(SaveImageByExtension(image, path), c.saved) << c.name;
         QImageReader reader(path);
         EXPECT_EQ(reader.format(), c.format) << c.name;
-        if (c.saved) EXPECT_EQ(reader.read().size(), QSize(40, 30)) << c.name;
+        if (c.saved) {
+            EXPECT_EQ(reader.read().size(), QSize(40, 30)) << c.name;
+        }
     }
     EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("a.png"), QStringLiteral("b.JPG"), QStringLiteral("c.bmp")}));
 }

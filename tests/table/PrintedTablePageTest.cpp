@@ -9,6 +9,7 @@
 #include "PageMetrics.h"
 #include "PrintedTablePage.h"
 #include "TableFixture.h"
+#include "ViewTestSupport.h"
 
 namespace qrb {
 namespace {
@@ -16,16 +17,8 @@ namespace {
 using test::CountPixels;
 using test::IsDark;
 using test::IsRed;
+using test::PageImage;
 using test::TableRecording;
-
-QImage PageImage(double widthMm, double heightMm, int dpi) {
-    QImage image(int(widthMm / 25.4 * dpi + 0.5), int(heightMm / 25.4 * dpi + 0.5), QImage::Format_RGB32);
-    const int dotsPerMeter = int(dpi / 0.0254 + 0.5);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    return image;
-}
 
 RowSet WholeRows(const Recording& recording) {
     RowSet rows;
