@@ -239,10 +239,11 @@ void CurveCanvas::DrawReadoutAt(QPainter& painter, QPoint at) {
     if (cursorTime == 0) return;
     const CurveDisplaySettings& s = DisplaySettings();
     const bool numbered = lastReadout_.columns > 1;
+    const SamplePlace place = PlaceAtTime(*recording_, cursorTime);
     int k = 0;
     for (int c = 0; c < channelCount_; ++c) {
         if (!recording_->channels[c].shown) continue;
-        entries_[size_t(k)] = ReadoutEntryAt(*recording_, s, c, cursorTime, numbered, secondScaleShown_);
+        entries_[size_t(k)] = ReadoutEntryAt(*recording_, s, c, place, numbered, secondScaleShown_);
         entryColours_[size_t(k)] = ColourOf(s.channelColour[c]);
         ++k;
     }
