@@ -66,6 +66,8 @@ std::string SampleTimeText(const Recording& recording, SampleNumber sample) {
     return FormatLocalTime(recording.history.TimeOfSample(sample));
 }
 
+std::string SampleTimeText(const RowCursor& cursor) { return FormatLocalTime(cursor.Time()); }
+
 namespace {
 
 // The decoders of one sample: by its number, through the store's lookups.
