@@ -91,6 +91,10 @@ private:
     void PlaceScrollBars();
     bool Compose();
     void Select(int y, bool extend);
+    // Moves the selection's end to the row at y while the left button is held; redraws only when
+    // the end moves.
+    void DragSelection(int y);
+    // Widens or narrows the grabbed column by the pointer's move since the last step.
     void DragBorder(int x);
     void HoverBorder(QPoint at);
 
