@@ -64,7 +64,7 @@ int CurveCanvas::Language() const { return settings_ ? settings_->misc.language 
 void CurveCanvas::Layout(QSize client) {
     secondScaleShown_ = DisplaySettings().scale2Enabled != 0;
     if (recording_) {
-        channelCount_ = std::min<int>(recording_->config.channelCount, kMaxChannels);
+        channelCount_ = recording_->UsedChannels();
         interval_ = recording_->config.interval;
     }
     areas_ = LayoutCurveAreas(client, secondScaleShown_);

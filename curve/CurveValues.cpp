@@ -9,12 +9,6 @@
 
 namespace qrb {
 
-namespace {
-
-bool IsSignedFamily(uint8_t deviceType) { return deviceType == 0 || deviceType == 5; }
-
-}  // namespace
-
 ChannelCurve::ChannelCurve(const Recording& recording, const CurveDisplaySettings& s, int c) : channel(c) {
     const ChannelInfo& info = recording.channels[c];
     signedFamily_ = IsSignedFamily(recording.config.deviceType);

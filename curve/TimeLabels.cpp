@@ -61,7 +61,7 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
     const LabelStore& store = recording.labels;
     if (!store.part || area.width() <= 0) return;
     const ColumnMapping mapping{view.firstSample, view.lastSample, area.width()};
-    const int channelCount = std::min<int>(recording.config.channelCount, kMaxChannels);
+    const int channelCount = recording.UsedChannels();
     const int middle = band.top + (band.bottom - band.top) / 2;
     painter.save();
     painter.setFont(style.font);

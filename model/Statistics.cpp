@@ -35,7 +35,7 @@ StatisticsRun::StatisticsRun(const Recording& recording, int64_t start, int64_t 
       interval_(recording.history.Interval()),
       usable_(interval_ > 0 && std::isfinite(interval_)),
       time_(start_) {
-    int count = std::min<int>(recording.config.channelCount, kMaxChannels);
+    int count = recording.UsedChannels();
     for (int i = 0; i < count; ++i)
         if (channels == Channels::All || recording.channels[i].shown) results_.push_back({i});
 }
