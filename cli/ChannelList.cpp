@@ -20,7 +20,7 @@ bool ParseChannelList(const std::string& text, std::set<int>& channels) {
 }
 
 bool ShowChannels(Recording& recording, const std::set<int>& hidden, std::ostream& err) {
-    const int count = std::min<int>(recording.config.channelCount, kMaxChannels);
+    const int count = recording.UsedChannels();
     for (int number : hidden) {
         if (number > count) {
             err << "no channel " << number << ": the file has " << count << " channels\n";

@@ -38,7 +38,7 @@ void WriteConfig(JsonWriter& j, const DeviceConfig& c) {
 
 void WriteChannels(JsonWriter& j, const Recording& r) {
     j.Key("channels").BeginArray();
-    for (int i = 0; i < std::min<int>(r.config.channelCount, kMaxChannels); ++i) {
+    for (int i = 0; i < r.UsedChannels(); ++i) {
         const ChannelInfo& c = r.channels[i];
         j.BeginObject();
         j.Field("shown", c.shown);
@@ -229,7 +229,7 @@ void WriteEventsText(std::ostream& out, const Recording& r) {
         out << "Accumulation: none\n";
     } else {
         out << "Accumulation:\n";
-        for (int i = 0; i < std::min<int>(r.config.channelCount, kMaxChannels); ++i) {
+        for (int i = 0; i < r.UsedChannels(); ++i) {
             std::snprintf(line, sizeof line, "  %2d %s %.3f\n", i + 1, PadRight(FieldUtf8(r.channels[i].tag), 16).c_str(),
                           r.accumReport.values[i]);
             out << line;
@@ -253,7 +253,7 @@ void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
     out << "Device:      " << FieldUtf8(c.deviceName) << "  configuration " << FieldUtf8(c.configTag)
         << ", family " << int(c.deviceType) << '\n';
     out << "Channels:    " << c.channelCount << ", every " << Seconds(c.interval) << '\n';
-    for (int i = 0; i < std::min<int>(c.channelCount, kMaxChannels); ++i) {
+    for (int i = 0; i < r.UsedChannels(); ++i) {
         const ChannelInfo& ch = r.channels[i];
         char line[160];
         std::snprintf(line, sizeof line, "  %2d %s %s %g .. %g, %d decimals%s%s\n", i + 1,

@@ -8,6 +8,7 @@
 
 #include "BuiltinStrings.h"
 #include "Json.h"
+#include "RowCursor.h"
 #include "RowSet.h"
 #include "TableCells.h"
 #include "TextWidth.h"
@@ -46,11 +47,16 @@ public:
         return ExportHeader(recording_, columns_, BuiltinString(kRowNumberTextId), BuiltinString(kTimeTextId));
     }
 
-    std::vector<std::string> Row(uint64_t row) const {
-        SampleNumber sample = rows_.SampleOfRow(int32_t(row));
-        std::vector<std::string> texts{RowNumberText(int64_t(row)), SampleTimeText(recording_, sample)};
-        for (const TableColumn& column : columns_) texts.push_back(DataCell(recording_, column, sample).text);
-        return texts;
+    // Calls take(texts) for each printed row in order, walking the rows with one cursor.
+    template <typename Take>
+    void ForEachRow(Take take) const {
+        RowCursor cursor(recording_, rows_);
+        for (uint64_t row = 0; row < printed_; ++row) {
+            cursor.MoveTo(int32_t(row));
+            std::vector<std::string> texts{RowNumberText(int64_t(row)), SampleTimeText(cursor)};
+            for (const TableColumn& column : columns_) texts.push_back(DataCell(recording_, column, cursor).text);
+            take(texts);
+        }
     }
 
 private:
@@ -70,11 +76,11 @@ void WriteJson(const RowTable& table, std::ostream& out) {
     for (const std::string& text : table.Header()) j.String(text);
     j.EndArray();
     j.Key("rows").BeginArray();
-    for (uint64_t r = 0; r < table.Printed(); ++r) {
+    table.ForEachRow([&j](const std::vector<std::string>& texts) {
         j.BeginArray();
-        for (const std::string& text : table.Row(r)) j.String(text);
+        for (const std::string& text : texts) j.String(text);
         j.EndArray();
-    }
+    });
     j.EndArray();
     j.EndObject();
     out << '\n';
@@ -87,7 +93,7 @@ void WriteCsvLine(const std::vector<std::string>& texts, std::ostream& out) {
 
 void WriteCsv(const RowTable& table, std::ostream& out) {
     WriteCsvLine(table.Header(), out);
-    for (uint64_t r = 0; r < table.Printed(); ++r) WriteCsvLine(table.Row(r), out);
+    table.ForEachRow([&out](const std::vector<std::string>& texts) { WriteCsvLine(texts, out); });
 }
 
 
@@ -110,9 +116,9 @@ void WriteText(const RowTable& table, std::ostream& out) {
         for (size_t i = 0; i < texts.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(texts[i]));
     };
     widen(header);
-    for (uint64_t r = 0; r < table.Printed(); ++r) widen(table.Row(r));
+    table.ForEachRow(widen);
     WriteTextLine(header, widths, out);
-    for (uint64_t r = 0; r < table.Printed(); ++r) WriteTextLine(table.Row(r), widths, out);
+    table.ForEachRow([&](const std::vector<std::string>& texts) { WriteTextLine(texts, widths, out); });
     out << table.Printed() << " of " << table.Rows().rowCount << " rows\n";
 }
 

@@ -64,7 +64,7 @@ int CurveCanvas::Language() const { return settings_ ? settings_->misc.language 
 void CurveCanvas::Layout(QSize client) {
     secondScaleShown_ = DisplaySettings().scale2Enabled != 0;
     if (recording_) {
-        channelCount_ = std::min<int>(recording_->config.channelCount, kMaxChannels);
+        channelCount_ = recording_->UsedChannels();
         interval_ = recording_->config.interval;
     }
     areas_ = LayoutCurveAreas(client, secondScaleShown_);
@@ -239,10 +239,11 @@ void CurveCanvas::DrawReadoutAt(QPainter& painter, QPoint at) {
     if (cursorTime == 0) return;
     const CurveDisplaySettings& s = DisplaySettings();
     const bool numbered = lastReadout_.columns > 1;
+    const SamplePlace place = PlaceAtTime(*recording_, cursorTime);
     int k = 0;
     for (int c = 0; c < channelCount_; ++c) {
         if (!recording_->channels[c].shown) continue;
-        entries_[size_t(k)] = ReadoutEntryAt(*recording_, s, c, cursorTime, numbered, secondScaleShown_);
+        entries_[size_t(k)] = ReadoutEntryAt(*recording_, s, c, place, numbered, secondScaleShown_);
         entryColours_[size_t(k)] = ColourOf(s.channelColour[c]);
         ++k;
     }

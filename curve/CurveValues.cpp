@@ -9,12 +9,6 @@
 
 namespace qrb {
 
-namespace {
-
-bool IsSignedFamily(uint8_t deviceType) { return deviceType == 0 || deviceType == 5; }
-
-}  // namespace
-
 ChannelCurve::ChannelCurve(const Recording& recording, const CurveDisplaySettings& s, int c) : channel(c) {
     const ChannelInfo& info = recording.channels[c];
     signedFamily_ = IsSignedFamily(recording.config.deviceType);
@@ -59,21 +53,27 @@ double ChannelCurve::PlotFraction(int16_t raw) const {
     return std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
 }
 
-ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t,
-                            bool numberedNames, bool secondScaleShown) {
+SamplePlace PlaceAtTime(const Recording& recording, int64_t t) {
+    SamplePlace place;
+    if (!recording.history.PlaceOfTime(t, place)) return {};
+    return place;
+}
+
+ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c,
+                            const SamplePlace& place, bool numberedNames, bool secondScaleShown) {
     const ChannelInfo& info = recording.channels[c];
     ReadoutEntry entry;
     QString name = numberedNames ? QString::asprintf("%02d", c + 1) : QString::fromStdU16String(FieldText(info.tag));
     QString value = QStringLiteral("----");
     if (info.logScale) {
         double v = 0, exponent = 0;
-        if (recording.DecodeLogAtTime(c, t, &v, &exponent, nullptr)) {
+        if (recording.DecodeLogAtPlace(c, place, &v, &exponent, nullptr)) {
             value = QString::fromStdString(FormatExponential(v));
             entry.alarm = info.InAlarm(exponent);
         }
     } else {
         double v = 0;
-        if (recording.DecodeAtTime(c, t, &v, nullptr)) {
+        if (recording.DecodeAtPlace(c, place, &v, nullptr)) {
             value = QString::fromStdString(FormatChannelValue(v, info));
             entry.alarm = info.InAlarm(v);
         }
@@ -86,6 +86,11 @@ ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettin
     return entry;
 }
 
+ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t,
+                            bool numberedNames, bool secondScaleShown) {
+    return ReadoutEntryAt(recording, settings, c, PlaceAtTime(recording, t), numberedNames, secondScaleShown);
+}
+
 namespace {
 
 double ScaleFraction(double value, double low, double high, bool vacuum) {
@@ -95,11 +100,11 @@ double ScaleFraction(double value, double low, double high, bool vacuum) {
 
 }  // namespace
 
-LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& s, int c, int64_t t) {
+LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& s, int c, const SamplePlace& place) {
     const ChannelInfo& info = recording.channels[c];
     double value = 0, fraction = 0;  // a failed read leaves both 0
-    if (info.logScale) recording.DecodeLogAtTime(c, t, &value, nullptr, &fraction);
-    else recording.DecodeAtTime(c, t, &value, &fraction);
+    if (info.logScale) recording.DecodeLogAtPlace(c, place, &value, nullptr, &fraction);
+    else recording.DecodeAtPlace(c, place, &value, &fraction);
     // A channel on scale 2 counts on scale 1 while the second scale is off.
     double f = fraction;
     if (s.channelScale[c] != 0 && s.scale2Enabled != 0)
@@ -112,6 +117,10 @@ LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& 
     // band's bottom.
     result.fraction = std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
     return result;
+}
+
+LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& s, int c, int64_t t) {
+    return LabelValueAt(recording, s, c, PlaceAtTime(recording, t));
 }
 
 }  // namespace qrb

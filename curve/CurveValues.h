@@ -46,7 +46,12 @@ inline int16_t RecordColumn(const uint8_t* record, size_t length, int c) {
     return at + 2 <= length ? int16_t(uint16_t(record[at] | (record[at + 1] << 8))) : int16_t(0);
 }
 
-// The data readout's entry of channel c at time t: "name:value unit suffix" and whether the value
+// The place of the record the channels show at time t (HistoryStore::PlaceOfTime); an empty place,
+// which reads no value, when t lies in no run. The readout and a time label look it up once and
+// read every channel there.
+SamplePlace PlaceAtTime(const Recording& recording, int64_t t);
+
+// The data readout's entry of channel c at a place: "name:value unit suffix" and whether the value
 // reaches an alarm limit (the exponent counts for a vacuum channel). The name is the tag, or "%02d"
 // of c + 1 when the readout has several columns; the suffix names the channel's scale while the
 // second scale is shown. A value that cannot be read shows as "----".
@@ -54,10 +59,13 @@ struct ReadoutEntry {
     QString text;
     bool alarm = false;
 };
+ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c,
+                            const SamplePlace& place, bool numberedNames, bool secondScaleShown);
+// The same at time t.
 ReadoutEntry ReadoutEntryAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t,
                             bool numberedNames, bool secondScaleShown);
 
-// Channel c's value at a time label's time: its text (FormatExponential of the value for a
+// Channel c's value at the place of a time label's time: its text (FormatExponential of the value for a
 // vacuum channel, FormatChannelValue otherwise, no unit) and the fraction of the value band it is
 // written at: by the channel's scale when that scale shows values, else the decoded fraction of
 // the channel's range; limited to [0, 1]. A value that cannot be read counts as 0, fraction 0.
@@ -65,6 +73,9 @@ struct LabelValue {
     QString text;
     double fraction = 0;
 };
+LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& settings, int c,
+                        const SamplePlace& place);
+// The same at time t.
 LabelValue LabelValueAt(const Recording& recording, const CurveDisplaySettings& settings, int c, int64_t t);
 
 }  // namespace qrb

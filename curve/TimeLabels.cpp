@@ -61,7 +61,7 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
     const LabelStore& store = recording.labels;
     if (!store.part || area.width() <= 0) return;
     const ColumnMapping mapping{view.firstSample, view.lastSample, area.width()};
-    const int channelCount = std::min<int>(recording.config.channelCount, kMaxChannels);
+    const int channelCount = recording.UsedChannels();
     const int middle = band.top + (band.bottom - band.top) / 2;
     painter.save();
     painter.setFont(style.font);
@@ -82,9 +82,10 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
             DrawTextAt(painter, metrics, QPoint(textX, textY), text);
             textY += style.textSpacing;
         }
+        const SamplePlace place = PlaceAtTime(recording, label.time);
         for (int c = 0; c < channelCount; ++c) {
             if (recording.channels[c].shown != 1) continue;
-            const LabelValue value = LabelValueAt(recording, s, c, label.time);
+            const LabelValue value = LabelValueAt(recording, s, c, place);
             int y = band.YOfFraction(value.fraction);
             if (y > middle) y -= style.lowerHalfLift;
             painter.setPen(style.valueColour.isValid() ? style.valueColour : ColourOf(s.channelColour[c]));

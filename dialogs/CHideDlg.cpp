@@ -22,7 +22,7 @@ CHideDlg::CHideDlg(CRecordingEditor& editor, QWidget* parent)
     list->header()->resizeSection(0, 45);
     list->header()->resizeSection(1, 130);
     const Recording& recording = editor_.EditedRecording();
-    const int channels = std::min<int>(recording.config.channelCount, kMaxChannels);
+    const int channels = recording.UsedChannels();
     for (int c = 0; c < channels; ++c) {
         const ChannelInfo& channel = recording.channels[c];
         auto* row = new QTreeWidgetItem(list, {QString(), QString::fromStdU16String(FieldText(channel.tag))});

@@ -1,7 +1,6 @@
 #include "EventRows.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Recording.h"
 #include "ResourceIds.h"
@@ -28,13 +27,7 @@ QString TagOf(const Recording& recording, uint32_t channel) {
 }
 
 // The value with `decimals` places, by the pattern "%.<decimals>f".
-QString FixedText(double value, int decimals) {
-    char pattern[16];
-    std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
-    char text[512];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
-}
+QString FixedText(double value, int decimals) { return QString::fromLatin1(FormatFixed(value, decimals)); }
 
 }  // namespace
 
@@ -82,7 +75,7 @@ ReportRows LogRows(const Recording& recording) {
 ReportRows AccumulationRows(const Recording& recording) {
     ReportRows rows;
     if (!recording.accumReport.loaded) return rows;
-    const int channels = std::min<int>(recording.config.channelCount, kMaxChannels);
+    const int channels = recording.UsedChannels();
     for (int i = 0; i < channels; ++i) {
         rows.push_back({QString::number(i + 1), QString::fromStdU16String(FieldText(recording.channels[i].tag)),
                         FixedText(recording.accumReport.values[i], kAccumulationDecimals)});

@@ -111,7 +111,7 @@ private:
 
     bool WriteRow(const RowCursor& cursor, lxw_row_t row, uint64_t index) {
         if (!Check(worksheet_write_number(sheet_, row, kRowNumberColumn, double(index + 1), nullptr))) return false;
-        std::string time = FormatLocalTime(cursor.Time());
+        std::string time = SampleTimeText(cursor);
         if (!Check(worksheet_write_string(sheet_, row, kTimeColumn, time.c_str(), nullptr))) return false;
         lxw_col_t column = kFirstDataColumn;
         for (const TableColumn& data : columns_) {

@@ -309,27 +309,31 @@ bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const 
     return PlaceOfSample(n, place) && RawAtPlace(place, channel, out);
 }
 
-bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
+bool HistoryStore::PlaceOfTime(int64_t t, SamplePlace& place) const {
     const HistoryRun* run = FindRunByTime(t, LookupMode::Exact);
     const HistorySegment* s;
     int64_t k;
-    uint64_t offset;
-    if (!run || !NearestRecord(*run, t, MemberEnd::Nearest, s, k) || !Position(*s, k, channel, offset)) return false;
-    return ReadAt(offset, &out, sizeof out);
+    if (!run || !NearestRecord(*run, t, MemberEnd::Nearest, s, k)) return false;
+    place = {run, s, SampleNumber(int64_t(s->firstSample) + k)};
+    return true;
+}
+
+bool HistoryStore::RawAtTime(int channel, int64_t t, int16_t& out) const {
+    SamplePlace place;
+    return PlaceOfTime(t, place) && RawAtPlace(place, channel, out);
 }
 
 bool HistoryStore::RecordAtSample(SampleNumber n, std::span<uint8_t> record, int64_t* time,
                                   SampleNumber* number) const {
-    if (firstSample < 0 || lastSample < 0 || record.size() < recordLength) return false;
-    n = Clamp(n, SampleNumber(firstSample), SampleNumber(lastSample));
-    const HistoryRun* run = FindRunBySample(n);
-    if (!run) return false;
-    const HistorySegment* s = SegmentBySample(*run, n);
-    int64_t k = s ? int64_t(n) - int64_t(s->firstSample) : -1;
+    SamplePlace place;
+    if (record.size() < recordLength || !PlaceOfSample(n, place)) return false;
+    const HistorySegment& s = *place.segment;
     uint64_t offset;
-    if (!s || !Position(*s, k, 0, offset) || !ReadAt(offset, record.data(), recordLength)) return false;
-    if (time) *time = s->startTime + OffsetOfStep(k, s->interval);
-    if (number) *number = n;
+    if (!Position(s, int64_t(place.sample) - int64_t(s.firstSample), 0, offset) ||
+        !ReadAt(offset, record.data(), recordLength))
+        return false;
+    if (time) *time = TimeAtPlace(place);
+    if (number) *number = place.sample;
     return true;
 }
 

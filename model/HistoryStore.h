@@ -95,6 +95,9 @@ public:
     bool RawAtPlace(const SamplePlace& place, int column, int16_t& out) const;
     // The time of the sample at a place (TimeOfSample of a sample inside the store's range).
     int64_t TimeAtPlace(const SamplePlace& place) const;
+    // The place RawAtTime reads from: the record nearest to t in the run that holds t; false
+    // (place as it was) when t lies in no run.
+    bool PlaceOfTime(int64_t t, SamplePlace& place) const;
     bool RawAtTime(int channel, int64_t t, int16_t& out) const;
     // Copies RecordLength() bytes of sample n into record; time and number are optional.
     bool RecordAtSample(SampleNumber n, std::span<uint8_t> record, int64_t* time = nullptr,

@@ -30,6 +30,8 @@ void Recording::Clear() {
     fileName.clear();
 }
 
+int Recording::UsedChannels() const { return std::min<int>(config.channelCount, kMaxChannels); }
+
 float ChannelInfo::Limit(int index) const {
     switch (index) {
         case kLimitHigh2: return limitHigh2;
@@ -54,9 +56,9 @@ bool Failed(Out*... out) {
     return false;
 }
 
-bool IsSignedFamily(uint8_t deviceType) { return deviceType == 0 || deviceType == 5; }
-
 }  // namespace
+
+bool IsSignedFamily(uint8_t deviceType) { return deviceType == 0 || deviceType == 5; }
 
 bool Recording::DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const {
     const ChannelInfo& c = channels[channel];
@@ -152,19 +154,19 @@ bool Recording::DecodeF0AtPlace(int id, const SamplePlace& place, double* value,
 
 // ---- Shared helpers -------------------------------------------------------------------------
 
-std::string FormatChannelValue(double value, const ChannelInfo& channel) {
+std::string FormatFixed(double value, int decimals) {
     char pattern[16];
-    std::snprintf(pattern, sizeof pattern, "%%.%df", int(channel.decimals));
+    std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
     char text[512];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
 
-std::string FormatTwoDecimals(double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+std::string FormatChannelValue(double value, const ChannelInfo& channel) {
+    return FormatFixed(value, int(channel.decimals));
 }
+
+std::string FormatTwoDecimals(double value) { return FormatFixed(value, 2); }
 
 std::string FormatExponential(double value) {
     char text[64];

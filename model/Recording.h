@@ -166,6 +166,9 @@ public:
     LabelStore labels;
     std::string fileName;
 
+    // The channels the recording's tables hold: the channel count, at most kMaxChannels.
+    int UsedChannels() const;
+
     // Value decoding. Out arguments may be null; on failure every given one is set to 0.
     bool DecodeAtTime(int channel, int64_t t, double* value, double* fraction) const;
     bool DecodeAtSample(int channel, uint32_t n, double* value, double* fraction) const;
@@ -193,6 +196,11 @@ int AlarmKindTextId(uint32_t kind);
 int AlarmStateTextId(uint32_t state);
 
 // Shared helpers.
+// The recorder families whose samples are signed engineering values scaled by the channel's
+// decimals (0 and 5); the others record an unsigned fraction of the channel's range.
+bool IsSignedFamily(uint8_t deviceType);
+// "%.<decimals>f" of value (at most 511 characters).
+std::string FormatFixed(double value, int decimals);
 std::string FormatChannelValue(double value, const ChannelInfo& channel);
 std::string FormatTwoDecimals(double value);
 std::string FormatExponential(double value);

@@ -27,6 +27,8 @@ void RowCursor::MoveTo(int32_t row) {
         return;
     }
     placed_ = recording_.history.PlaceOfSample(n, place_);
+    // An empty place reads nothing: the decoders then fail and give 0 like the per-sample lookups.
+    if (!placed_) place_ = {};
     exact_ = placed_ && place_.sample == n && WithinPlace(n);
 }
 
@@ -37,22 +39,15 @@ int64_t RowCursor::Time() const {
 }
 
 bool RowCursor::Decode(int channel, double* value) const {
-    if (placed_) return recording_.DecodeAtPlace(channel, place_, value, nullptr);
-    if (value) *value = 0;
-    return false;
+    return recording_.DecodeAtPlace(channel, place_, value, nullptr);
 }
 
 bool RowCursor::DecodeLog(int channel, double* value, double* exponent) const {
-    if (placed_) return recording_.DecodeLogAtPlace(channel, place_, value, exponent, nullptr);
-    if (value) *value = 0;
-    if (exponent) *exponent = 0;
-    return false;
+    return recording_.DecodeLogAtPlace(channel, place_, value, exponent, nullptr);
 }
 
 bool RowCursor::DecodeF0(int id, double* value) const {
-    if (placed_) return recording_.DecodeF0AtPlace(id, place_, value, nullptr);
-    if (value) *value = 0;
-    return false;
+    return recording_.DecodeF0AtPlace(id, place_, value, nullptr);
 }
 
 }  // namespace qrb

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "ConfigurationImage.h"
 #include "Recording.h"
+#include "ReplacementFile.h"
 
 namespace qrb {
 
@@ -135,46 +135,23 @@ void PutCheck(std::array<uint8_t, N>& bytes) {
 // A part time as the recorder writes it: local wall-clock seconds.
 uint32_t PartTime(int64_t t) { return uint32_t(t + TimeZoneBias()); }
 
-// A new file beside `path` whose name no other file has ("path.N.part"), created empty; its
-// name, or empty with `error` set.
-std::string CreateTemporaryBeside(const std::string& path, int& error) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
-        int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) {
-            error = errno;
-            return {};
-        }
-    }
-    error = EEXIST;
-    return {};
-}
-
 class Writer {
 public:
     Writer(const Recording& recording, const std::string& path, const SegmentProgress& progress)
-        : recording_(recording), path_(path), progress_(progress) {}
+        : recording_(recording), path_(path), progress_(progress), target_(path) {}
 
     SegmentWriteResult Write(const Plan& plan) {
         SegmentWriteResult result;
         if (const int busy = FileInUse(); busy != 0) return Fail(busy, "the file is open in this program");
-        int error = 0;
-        temporary_ = CreateTemporaryBeside(path_, error);
-        if (temporary_.empty()) return Fail(error);
+        if (!target_.Create()) return Fail(target_.ErrorNumber());
         for (const Block& block : plan.blocks) total_ += block.records;
-        if (!output_.CreateOutput(temporary_)) return Fail(output_.lastError);
+        if (!output_.CreateOutput(target_.TemporaryPath())) return Fail(output_.lastError);
         bool ok = WriteHeader() && output_.BeginPart("Config") && WriteConfiguration() &&
                   output_.BeginPart("HistData") && WriteHistoryHeader(plan);
         for (size_t i = 0; ok && i < plan.blocks.size(); ++i) ok = WriteBlock(plan.blocks[i]);
         ok = ok && output_.ClosePart() && output_.CloseOutput();
         if (!ok) return Fail(output_.lastError ? output_.lastError : EIO);
-        if (::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);
-        temporary_.clear();
+        if (!target_.Commit()) return Fail(target_.ErrorNumber());
         result.ok = true;
         result.records = total_;
         result.blocks = uint32_t(plan.blocks.size());
@@ -194,10 +171,8 @@ private:
     }
 
     SegmentWriteResult Fail(int error, std::string message = {}) {
-        if (!temporary_.empty()) {
-            output_.Close();
-            ::unlink(temporary_.c_str());  // a partly written file must not pass for an exported one
-        }
+        output_.Close();
+        target_.Discard();  // a partly written file must not pass for an exported one
         SegmentWriteResult result;
         result.error = error;
         result.message = message.empty() ? std::strerror(error) : std::move(message);
@@ -275,7 +250,7 @@ private:
     const Recording& recording_;
     const std::string path_;
     const SegmentProgress& progress_;
-    std::string temporary_;  // the file being written; empty once renamed over path
+    ReplacementFile target_;  // the file being written beside path, renamed over it when complete
     ContainerFile output_;
     uint64_t total_ = 0;
     uint64_t written_ = 0;

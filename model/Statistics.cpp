@@ -35,7 +35,7 @@ StatisticsRun::StatisticsRun(const Recording& recording, int64_t start, int64_t 
       interval_(recording.history.Interval()),
       usable_(interval_ > 0 && std::isfinite(interval_)),
       time_(start_) {
-    int count = std::min<int>(recording.config.channelCount, kMaxChannels);
+    int count = recording.UsedChannels();
     for (int i = 0; i < count; ++i)
         if (channels == Channels::All || recording.channels[i].shown) results_.push_back({i});
 }
@@ -46,9 +46,12 @@ bool StatisticsRun::Advance(uint64_t steps) {
 }
 
 void StatisticsRun::TakeStep() {
+    // Every channel reads the same record: it is looked up once per step.
+    SamplePlace place;
+    const bool found = recording_.history.PlaceOfTime(time_, place);
     for (ChannelStatistics& c : results_) {
         double v = 0;  // a time in no run counts as 0
-        if (!recording_.DecodeAtTime(c.channel, time_, &v, nullptr)) v = 0;
+        if (!found || !recording_.DecodeAtPlace(c.channel, place, &v, nullptr)) v = 0;
         c.sum += v;
         if (v > c.peak) c.peak = v;
         if (v < c.valley) c.valley = v;

@@ -8,8 +8,6 @@ namespace qrb {
 
 namespace {
 
-int UsedChannels(const Recording& recording) { return std::min<int>(recording.config.channelCount, kMaxChannels); }
-
 bool HasF0Column(const Recording& recording, int channel) { return recording.history.ExtraColumn(channel) >= 0; }
 
 // Each channel's value column, followed by its F0 column when it has one, and the total F0
@@ -18,7 +16,7 @@ bool HasF0Column(const Recording& recording, int channel) { return recording.his
 std::vector<TableColumn> Columns(const Recording& recording, bool shownOnly) {
     std::vector<TableColumn> columns;
     bool anyF0 = false;
-    int used = UsedChannels(recording);
+    int used = recording.UsedChannels();
     for (int i = 0; i < used; ++i) {
         if (shownOnly && !recording.channels[i].shown) continue;
         columns.push_back({ColumnKind::Value, i});
@@ -65,6 +63,8 @@ std::string RowNumberText(int64_t row) {
 std::string SampleTimeText(const Recording& recording, SampleNumber sample) {
     return FormatLocalTime(recording.history.TimeOfSample(sample));
 }
+
+std::string SampleTimeText(const RowCursor& cursor) { return FormatLocalTime(cursor.Time()); }
 
 namespace {
 

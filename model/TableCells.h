@@ -60,6 +60,7 @@ std::vector<std::string> ExportHeader(const Recording& recording, const std::vec
 std::string RowNumberText(int64_t row);
 // Time cell: the sample's time as local time "%Y-%m-%d %H:%M:%S" (second 0 when no run holds it).
 std::string SampleTimeText(const Recording& recording, SampleNumber sample);
+std::string SampleTimeText(const RowCursor& cursor);
 // A data cell of sample `sample`: the value with the channel's decimals, or 10^x in exponent form
 // for a log channel, or an F0 value with two decimals; kUndecodableText when decoding fails
 // (never in alarm).

@@ -184,8 +184,16 @@ void CHistDataCtrl::mousePressEvent(QMouseEvent* event) {
 }
 
 void CHistDataCtrl::DragBorder(int x) {
+    if (x == dragX_) return;
     layout_.SetWidth(resizeColumn_, layout_.Width(resizeColumn_) + x - dragX_);
     dragX_ = x;
+    Redraw();
+}
+
+void CHistDataCtrl::DragSelection(int y) {
+    const int64_t end = int64_t(view_.firstRow) + RowSlotAt(y);
+    if (end == view_.selectionEnd) return;
+    view_.selectionEnd = end;
     Redraw();
 }
 
@@ -201,8 +209,7 @@ void CHistDataCtrl::mouseMoveEvent(QMouseEvent* event) {
     if (resizing_) {
         DragBorder(at.x());
     } else if (event->buttons() == Qt::LeftButton) {
-        view_.selectionEnd = int64_t(view_.firstRow) + RowSlotAt(at.y());
-        Redraw();
+        DragSelection(at.y());
     } else {
         HoverBorder(at);
     }

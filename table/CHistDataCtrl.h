@@ -7,10 +7,10 @@
 // The data page sets the range, the row step and the order, then clears layoutValid; the next
 // paint recomputes the rows, the columns and the scroll ranges and returns to the first row.
 #include <QImage>
-#include <algorithm>
 #include <QWidget>
 #include <cstdint>
 
+#include "DataPageInputs.h"
 #include "PageMetrics.h"
 #include "RowSet.h"
 #include "TableLayout.h"
@@ -23,7 +23,6 @@ namespace qrb {
 
 class Recording;
 
-inline constexpr uint32_t kMaxRowStep = 65535;
 inline constexpr int kLineScrollRows = 10;
 inline constexpr int kPageScrollRows = 100;
 inline constexpr int kWheelScrollRows = 5;
@@ -40,7 +39,7 @@ public:
     // The range, ends swapped when reversed and clamped to the store. Neither redraws nor clears
     // layoutValid: the caller does.
     void SetTimeRange(int64_t start, int64_t end);
-    void SetRowStep(uint32_t step) { rows_.rowStep = std::clamp<uint32_t>(step, 1, kMaxRowStep); }
+    void SetRowStep(uint32_t step) { rows_.rowStep = ClampedRowStep(step); }
     void SetDescending(bool descending) { rows_.descending = descending; }
     // Clears layoutValid and schedules a paint, which recomputes everything.
     void InvalidateLayout();
@@ -91,6 +90,10 @@ private:
     void PlaceScrollBars();
     bool Compose();
     void Select(int y, bool extend);
+    // Moves the selection's end to the row at y while the left button is held; redraws only when
+    // the end moves.
+    void DragSelection(int y);
+    // Widens or narrows the grabbed column by the pointer's move since the last step.
     void DragBorder(int x);
     void HoverBorder(QPoint at);
 

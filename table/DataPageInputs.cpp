@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include "CHistDataCtrl.h"
-
 namespace qrb {
 
 RowStepInput ParseRowStep(const QString& text) {
@@ -15,9 +13,10 @@ RowStepInput ParseRowStep(const QString& text) {
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
         value = std::min<int64_t>(value * 10 + (text[i].unicode() - u'0'), int64_t(kMaxRowStep) + 1);
     if (negative) value = -value;
-    if (value < 1) return {1, QStringLiteral("1")};
-    if (value > int64_t(kMaxRowStep)) return {kMaxRowStep, QString::number(kMaxRowStep)};
-    return {uint32_t(value), text};
+    const uint32_t step = ClampedRowStep(value);
+    // A step the clamp changed shows as the step taken.
+    if (int64_t(step) != value) return {step, QString::number(step)};
+    return {step, text};
 }
 
 std::optional<int64_t> CombineLocalTime(QDate date, QTime time) {

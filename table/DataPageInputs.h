@@ -4,10 +4,16 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 namespace qrb {
+
+inline constexpr uint32_t kMaxRowStep = 65535;
+
+// A row step within 1 … kMaxRowStep: the data page's box and the table both keep it there.
+inline uint32_t ClampedRowStep(int64_t step) { return uint32_t(std::clamp<int64_t>(step, 1, kMaxRowStep)); }
 
 // The step a step text asks for and the text the box shows afterwards. The step is the text's
 // leading whole number, read as C's atoi reads it (blanks, a sign, digits; 0 without digits). A

@@ -190,7 +190,7 @@ private:
             if (row >= rows_.rowCount) break;
             cursor.MoveTo(int32_t(row));
             Text(layout_.Cell(0, k), kCentred, QString::fromStdString(RowNumberText(row)));
-            Text(layout_.Cell(1, k), kCentred, QString::fromStdString(FormatLocalTime(cursor.Time())));
+            Text(layout_.Cell(1, k), kCentred, QString::fromStdString(SampleTimeText(cursor)));
             for (size_t i = 0; i < columns_.size(); ++i)
                 FittedText(layout_.Cell(2 + int(i), k), QString::fromStdString(DataCell(recording_, columns_[i], cursor).text));
         }

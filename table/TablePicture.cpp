@@ -6,6 +6,7 @@
 
 #include "ResourceIds.h"
 #include "Resources.h"
+#include "RowCursor.h"
 
 namespace qrb {
 
@@ -213,15 +214,16 @@ private:
     void Rows() {
         if (!recording_ || rows_.rowCount <= 0) return;
         int slots = VisibleRowSlots(bottom_);
+        RowCursor cursor(*recording_, rows_);
         for (int k = 0; k < slots; ++k) {
             int64_t row = int64_t(view_.firstRow) + k;
             if (row < 0 || row >= rows_.rowCount) break;
-            Row(row, RowSlotTop(k));
+            cursor.MoveTo(int32_t(row));
+            Row(row, cursor, RowSlotTop(k));
         }
     }
 
-    void Row(int64_t row, int top) {
-        SampleNumber sample = rows_.SampleOfRow(int32_t(row));
+    void Row(int64_t row, const RowCursor& cursor, int top) {
         auto cell = [&](const ColumnSpan& span) {
             return Inset(span.left, span.right, top, kTableRowHeight, kRowTextInset);
         };
@@ -229,9 +231,9 @@ private:
             if (span.index == 0) {
                 text_.Draw(cell(span), QString::fromStdString(RowNumberText(row)), Qt::black);
             } else if (span.index == 1) {
-                text_.Draw(cell(span), QString::fromStdString(SampleTimeText(*recording_, sample)), Qt::black);
+                text_.Draw(cell(span), QString::fromStdString(SampleTimeText(cursor)), Qt::black);
             } else if (span.right > span.left) {
-                TableCell value = DataCell(*recording_, layout_.DataColumns()[size_t(span.index - 2)], sample);
+                TableCell value = DataCell(*recording_, layout_.DataColumns()[size_t(span.index - 2)], cursor);
                 text_.Draw(cell(span), QString::fromStdString(value.text), value.alarm ? kAlarm : QColor(Qt::black));
             }
         }

@@ -35,6 +35,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::Fail(int error) {
+    errorNumber_ = error;
     error_ = std::error_code(error, std::generic_category()).message();
     return false;
 }

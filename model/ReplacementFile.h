@@ -22,6 +22,8 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Discard();
     const std::string& Error() const { return error_; }
+    // The system's error code behind Error(); 0 while nothing failed.
+    int ErrorNumber() const { return errorNumber_; }
 
 private:
     bool Fail(int error);
@@ -29,6 +31,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::string error_;
+    int errorNumber_ = 0;
     bool committed_ = false;
 };
 
