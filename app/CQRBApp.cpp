@@ -20,7 +20,8 @@ namespace qrb {
 CQRBApp::CQRBApp(int& argc, char** argv) : QApplication(argc, argv), instance_(std::make_unique<SingleInstance>()) {
     setApplicationName(QStringLiteral("qrb"));
     setWindowIcon(AppIcon());
-    // Settings live beside the executable, known only now that the application exists.
+    // Again now that the application has its name: where the executable's folder is not writable,
+    // the settings file lies in the user's configuration folder named after the application.
     settings.filePath = SettingsFilePath();
     SetRunSettings(&settings);
     InstallFontSubstitutions();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ExcelWorkbook.h"
+#include "Fixtures.h"
 #include "LargeHistoryFile.h"
 #include "Recording.h"
 #include "RowCursor.h"
@@ -32,24 +33,20 @@ constexpr uint32_t kRows = 1'000'000;
 constexpr int kChannels = 16;
 constexpr int kRuns = 3;
 
-// A folder of the benchmark's files, removed at the end.
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-excel-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string(".");
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
+// The folder of the benchmarks' files, removed at the end of the run.
+const test::TempDir& Folder() {
+    static const test::TempDir folder;
+    return folder;
+}
 
-// kRows records of 16 channels, 1 s apart.
-std::string WriteHistoryFile(const std::string& folder) {
-    std::string path = folder + "/excel.QRB";
-    test::WriteLinearHistoryFile(path, {kT0, kRows, kChannels},
-                                 [](uint32_t k, int c) { return uint16_t(k * 7 + uint32_t(c) * 4099); });
+// kRows records of 16 channels, 1 s apart, written once for both benchmarks.
+const std::string& HistoryFile() {
+    static const std::string path = [] {
+        std::string file = Folder().File("excel.QRB");
+        test::WriteLinearHistoryFile(file, {kT0, kRows, kChannels},
+                                     [](uint32_t k, int c) { return uint16_t(k * 7 + uint32_t(c) * 4099); });
+        return file;
+    }();
     return path;
 }
 
@@ -168,9 +165,8 @@ double StatusKilobytes(const std::string& name) {
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
-    BenchFolder folder;
     Recording recording;
-    if (!OpenRecording(recording, WriteHistoryFile(folder.path))) {
+    if (!OpenRecording(recording, HistoryFile())) {
         state.SkipWithError("the recording did not open");
         return;
     }
@@ -178,7 +174,7 @@ void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
     const PreparedCells cells = Prepare(recording, rows);
     ExcelExportRequest request;
     request.rows = rows;
-    request.path = folder.path + "/export.xlsx";
+    request.path = Folder().File("export.xlsx");
     request.rowNumberText = "序号";
     request.timeText = "时间";
 
@@ -195,7 +191,7 @@ void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
             });
             peakMegabytes = std::max(peakMegabytes, (StatusKilobytes("VmHWM") - before) / 1024);
             Measure(bare, [&] {
-                if (!WriteBare(cells, folder.path + "/bare.xlsx")) state.SkipWithError("the bare loop failed");
+                if (!WriteBare(cells, Folder().File("bare.xlsx"))) state.SkipWithError("the bare loop failed");
             });
         }
     }
@@ -208,14 +204,15 @@ void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
     state.counters["ratio_wall"] = exported.wall / bare.wall;
     state.counters["export_peak_MB"] = peakMegabytes;
     state.counters["xlsx_MB"] = double(std::filesystem::file_size(request.path)) / (1 << 20);
+    std::filesystem::remove(request.path);
+    std::filesystem::remove(Folder().File("bare.xlsx"));
 }
 BENCHMARK(BM_ExcelExportAgainstBareLoop)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The export's own share of a row: the cursor, the time text and the numbers, without the writing.
 void BM_ExportRowsWithoutWriting(benchmark::State& state) {
-    BenchFolder folder;
     Recording recording;
-    if (!OpenRecording(recording, WriteHistoryFile(folder.path))) {
+    if (!OpenRecording(recording, HistoryFile())) {
         state.SkipWithError("the recording did not open");
         return;
     }

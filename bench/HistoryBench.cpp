@@ -3,13 +3,12 @@
 // The files are written once into a temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
 
 #include "FileImage.h"
+#include "Fixtures.h"
 #include "LargeHistoryFile.h"
 #include "Recording.h"
 #include "RowSet.h"
@@ -30,11 +29,6 @@ public:
         return files;
     }
 
-    ~BenchFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     // HDV2000: 32 channels, 64-byte records every second, filling a file of about `megabytes`.
     const std::string& Linear(size_t megabytes) {
         std::string& path = linear_[megabytes];
@@ -50,30 +44,12 @@ public:
     }
 
 private:
-    BenchFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
-    }
-
-    // A Quinmor file whose only part, "HistData", is `partSize` bytes from `write`.
-    template <typename WritePart>
-    std::string WriteFile(const std::string& name, uint64_t partSize, WritePart write) {
-        std::string path = dir_ + "/" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        ByteImage header(32);
-        header.Text(0, "Quinmor", 8).Text(8, "QRBV30", 8).Text(16, "QAMV10", 12);
-        out.write(reinterpret_cast<const char*>(header.bytes.data()), 32);
-        write(out);
-        ByteImage entry(16);
-        entry.U32(0, uint32_t(partSize)).Text(4, "HistData", 10).Check(15, 0, 15);
-        out.write(reinterpret_cast<const char*>(entry.bytes.data()), 16);
-        return path;
-    }
+    BenchFiles() = default;
 
     std::string WriteLinear(size_t megabytes) {
         constexpr uint32_t kRecordLength = 64;
         const uint32_t count = uint32_t((megabytes * kMiB - 48 - 64) / kRecordLength);
-        std::string path = dir_ + "/linear" + std::to_string(megabytes) + ".QRB";
+        std::string path = dir_.File("linear" + std::to_string(megabytes) + ".QRB");
         test::WriteLinearHistoryFile(path, {kT0, count, 32}, [](uint32_t k, int c) {
             return uint16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF);
         });
@@ -87,7 +63,8 @@ private:
         // The current block is 0, so the walk visits N … 1: block i holds the (i-1)-th stretch of
         // time and block 0 the newest.
         auto blockStart = [&](uint32_t b) { return kT0 + (b == 0 ? blocks : b - 1) * (span + 10); };
-        return WriteFile("ring" + std::to_string(megabytes) + ".QRB", partSize, [&](std::ofstream& out) {
+        std::string path = dir_.File("ring" + std::to_string(megabytes) + ".QRB");
+        test::WriteHistDataContainer(path, partSize, [&](std::ofstream& out) {
             ByteImage header(64);
             header.Text(0, "HDV0002", 8).U32(8, kT0).U32(12, blockStart(0) + span).U16(26, 0);
             header.U16(30, uint16_t(std::min<uint32_t>(blocks, 65535))).U16(34, 10).Check(63, 0, 63);
@@ -101,9 +78,10 @@ private:
                 out.write(reinterpret_cast<const char*>(block.bytes.data()), kBlockSize);
             }
         });
+        return path;
     }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::map<size_t, std::string> linear_;
     std::map<size_t, std::string> ring_;
 };

@@ -3,13 +3,11 @@
 // steps per second must match). The demo recording adds ring blocks with gaps at 10 seconds.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "DemoRecording.h"
 #include "FileImage.h"
+#include "Fixtures.h"
 #include "LargeHistoryFile.h"
 #include "Recording.h"
 #include "Statistics.h"
@@ -28,11 +26,6 @@ public:
         static StatisticsFiles files;
         return files;
     }
-    ~StatisticsFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     // HDV2000: 16 channels every second for a week and a second (604,801 records).
     const Recording* Week() {
         if (!week_) week_ = Open(WriteWeek(), true);
@@ -41,7 +34,7 @@ public:
     // The demo recording: a week every 10 seconds in ring blocks, with two gaps.
     const Recording* Demo() {
         if (!demo_) {
-            std::string path = dir_ + "/demo.QRB";
+            std::string path = dir_.File("demo.QRB");
             WriteFileBytes(path, BuildDemoRecording());
             demo_ = Open(path, false);
         }
@@ -49,13 +42,10 @@ public:
     }
 
 private:
-    StatisticsFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-stats-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
-    }
+    StatisticsFiles() = default;
 
     std::string WriteWeek() {
-        std::string path = dir_ + "/week.QRB";
+        std::string path = dir_.File("week.QRB");
         test::WriteLinearHistoryFile(path, {kT0, kWeek + 1, kChannels}, [](uint32_t k, int c) {
             return uint16_t((k * 7 + uint32_t(c) * 101) & 0x7FFF);
         });
@@ -77,7 +67,7 @@ private:
         return recording;
     }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::unique_ptr<Recording> week_;
     std::unique_ptr<Recording> demo_;
 };

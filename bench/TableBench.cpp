@@ -14,12 +14,11 @@
 #include <QScrollBar>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <new>
 
 #include "CHistDataCtrl.h"
+#include "Fixtures.h"
 #include "LargeHistoryFile.h"
 #include "Fonts.h"
 #include "PageMetrics.h"
@@ -61,18 +60,8 @@ public:
         static TableBenchFile file;
         return file.path_;
     }
-    ~TableBenchFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
 private:
-    TableBenchFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrb-table-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
-        path_ = dir_ + "/table10M.QRB";
-        Write();
-    }
+    TableBenchFile() : path_(dir_.File("table10M.QRB")) { Write(); }
 
     // One-second records, written only around the rows the benchmark shows: the rest of the
     // file is a hole that costs no disk.
@@ -84,7 +73,7 @@ private:
         });
     }
 
-    std::string dir_;
+    test::TempDir dir_;
     std::string path_;
 };
 

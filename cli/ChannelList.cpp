@@ -1,7 +1,7 @@
 #include "ChannelList.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <ostream>
 
 namespace qrb::cli {
@@ -10,13 +10,19 @@ bool ParseChannelList(const std::string& text, std::set<int>& channels) {
     size_t at = 0;
     while (at <= text.size()) {
         size_t comma = std::min(text.find(',', at), text.size());
-        int number = 0;
-        auto [stop, error] = std::from_chars(text.data() + at, text.data() + comma, number);
-        if (error != std::errc() || stop != text.data() + comma || number < 1) return false;
-        channels.insert(number);
+        unsigned number = 0;
+        if (!ParseUnsigned(text.substr(at, comma - at), number) || number < 1 || number > INT_MAX) return false;
+        channels.insert(int(number));
         at = comma + 1;
     }
     return true;
+}
+
+bool ReadHiddenChannels(const Arguments& args, std::set<int>& hidden, std::string& error) {
+    const std::optional<std::string> list = args.Value("--hide");
+    if (!list || ParseChannelList(*list, hidden)) return true;
+    error = "--hide needs channel numbers from 1, separated by commas: " + *list;
+    return false;
 }
 
 bool ShowChannels(Recording& recording, const std::set<int>& hidden, std::ostream& err) {

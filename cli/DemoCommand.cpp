@@ -13,10 +13,8 @@ namespace qrb::cli {
 int RunDemo(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {}, {}, error) || args.Positionals().size() != 1) {
-        io.err << (error.empty() ? "" : error + "\n") << "usage: qrbtool demo OUT.QRB\n";
-        return kExitUsage;
-    }
+    if (!args.Parse(argsIn, {}, {}, error) || args.Positionals().size() != 1)
+        return UsageError(io.err, error, "usage: qrbtool demo OUT.QRB");
     const std::string& path = args.Positionals()[0];
     DemoFacts facts;
     std::vector<uint8_t> bytes = BuildDemoRecording(&facts);

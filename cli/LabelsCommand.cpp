@@ -73,17 +73,12 @@ void WriteLabelsJson(JsonWriter& j, const LabelStore& labels) {
 int RunLabels(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {}, {"--json"}, error)) {
-        io.err << error << '\n' << kLabelsUsage << '\n';
-        return kExitUsage;
-    }
+    if (!args.Parse(argsIn, {}, {"--json"}, error)) return UsageError(io.err, error, kLabelsUsage);
     const std::vector<std::string>& p = args.Positionals();
     const std::string action = p.size() >= 2 ? p[1] : "";
     const size_t wanted = action == "list" || action == "clear" ? 2 : action == "remove" ? 3 : action == "add" ? 4 : 0;
-    if (wanted == 0 || p.size() != wanted || (args.Flag("--json") && action != "list")) {
-        io.err << kLabelsUsage << '\n';
-        return kExitUsage;
-    }
+    if (wanted == 0 || p.size() != wanted || (args.Flag("--json") && action != "list"))
+        return UsageError(io.err, "", kLabelsUsage);
     std::optional<int64_t> time;
     std::u16string text;
     std::optional<int> index;

@@ -25,9 +25,6 @@ constexpr const char* kPrintUsage =
     "usage: qrbtool print FILE OUT.pdf --page curve|table [--from T] [--to T] [--step N] [--desc] [--hide LIST] "
     "[--settings INI]";
 
-// The curve page's client area the view window is laid out in (that of qrbtool render).
-const QSize kCurveClient(1200, 700);
-
 // The texts of the settings' interface language while it lives; the tool's own afterwards.
 class LanguageTexts {
 public:
@@ -54,15 +51,8 @@ int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
         error = "--page must be curve or table";
         parsed = false;
     }
-    if (parsed && args.Value("--hide") && !ParseChannelList(*args.Value("--hide"), hidden)) {
-        error = "--hide needs channel numbers from 1, separated by commas: " + *args.Value("--hide");
-        parsed = false;
-    }
-    if (!parsed || args.Positionals().size() != 2) {
-        if (!error.empty()) io.err << error << '\n';
-        io.err << kPrintUsage << '\n';
-        return kExitUsage;
-    }
+    parsed = parsed && ReadHiddenChannels(args, hidden, error);
+    if (!parsed || args.Positionals().size() != 2) return UsageError(io.err, error, kPrintUsage);
 
     EnsureHeadlessApplication();
     AppSettings settings;
@@ -78,7 +68,7 @@ int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
     int pages = 1;
     PageDrawer draw;
     if (kind == PrintKind::Curve) {
-        PrepareCurveCanvas(canvas, recording, settings, kCurveClient, options.from, options.to);
+        PrepareCurveCanvas(canvas, recording, settings, kDefaultCurveClient, options.from, options.to);
         draw = [&canvas](QPainter& painter, const PageSurface& surface, int, int) {
             DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas));
         };

@@ -2,12 +2,12 @@
 #include "RowsCommand.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 #include <vector>
 
 #include "BuiltinStrings.h"
 #include "Json.h"
+#include "ResourceIds.h"
 #include "RowCursor.h"
 #include "RowSet.h"
 #include "TableCells.h"
@@ -17,18 +17,8 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr int kRowNumberTextId = 101;  // "序号"
-constexpr int kTimeTextId = 104;       // "时间"
-
 constexpr const char* kRowsUsage =
     "usage: qrbtool rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]";
-
-template <typename T>
-bool ParseUnsigned(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && !text.empty();
-}
 
 // The table the command prints: the rows of the range and their cells.
 class RowTable {
@@ -44,7 +34,7 @@ public:
     uint64_t Printed() const { return printed_; }
 
     std::vector<std::string> Header() const {
-        return ExportHeader(recording_, columns_, BuiltinString(kRowNumberTextId), BuiltinString(kTimeTextId));
+        return ExportHeader(recording_, columns_, BuiltinString(text::RowNumber), BuiltinString(text::TimeHeader));
     }
 
     // Calls take(texts) for each printed row in order, walking the rows with one cursor.
@@ -148,16 +138,7 @@ std::string CsvField(const std::string& text) {
 }
 
 bool ReadRowsOptions(const Arguments& args, RowsOptions& options, std::string& error) {
-    for (const char* name : {"--from", "--to"}) {
-        std::optional<std::string> text = args.Value(name);
-        if (!text) continue;
-        std::optional<int64_t> time = ParseTimeArgument(*text);
-        if (!time) {
-            error = std::string("bad time for ") + name + ": " + *text;
-            return false;
-        }
-        (std::string_view(name) == "--from" ? options.from : options.to) = time;
-    }
+    if (!ReadTimeSpan(args, options.from, options.to, error, BadTimeText::NamingOption)) return false;
     if (std::optional<std::string> text = args.Value("--step")) {
         if (!ParseUnsigned(*text, options.step) || options.step == 0) {
             error = "--step needs a whole number of at least 1: " + *text;
@@ -198,11 +179,8 @@ int RunRows(const std::vector<std::string>& argsIn, ToolStreams io) {
     RowsOptions options;
     std::string error;
     if (!args.Parse(argsIn, {"--from", "--to", "--step", "--limit", "--format"}, {"--desc"}, error) ||
-        !ReadRowsOptions(args, options, error) || args.Positionals().size() != 1) {
-        if (!error.empty()) io.err << error << '\n';
-        io.err << kRowsUsage << '\n';
-        return kExitUsage;
-    }
+        !ReadRowsOptions(args, options, error) || args.Positionals().size() != 1)
+        return UsageError(io.err, error, kRowsUsage);
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
     WriteRows(recording, options, io.out);

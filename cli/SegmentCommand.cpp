@@ -10,26 +10,18 @@ namespace qrb::cli {
 int RunSegment(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {"--from", "--to"}, {}, error) || args.Positionals().size() != 2) {
-        io.err << (error.empty() ? "" : error + "\n") << "usage: qrbtool segment FILE OUT [--from T] [--to T]\n";
+    if (!args.Parse(argsIn, {"--from", "--to"}, {}, error) || args.Positionals().size() != 2)
+        return UsageError(io.err, error, "usage: qrbtool segment FILE OUT [--from T] [--to T]");
+    std::optional<int64_t> from, to;
+    if (!ReadTimeSpan(args, from, to, error)) {
+        io.err << error << '\n';
         return kExitUsage;
-    }
-    int64_t span[2] = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
-    const char* options[2] = {"--from", "--to"};
-    for (int i = 0; i < 2; ++i) {
-        std::optional<std::string> value = args.Value(options[i]);
-        if (!value) continue;
-        std::optional<int64_t> t = ParseTimeArgument(*value);
-        if (!t) {
-            io.err << "not a time: " << *value << '\n';
-            return kExitUsage;
-        }
-        span[i] = *t;
     }
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
     const std::string& out = args.Positionals()[1];
-    SegmentWriteResult result = WriteSegment(recording, out, span[0], span[1]);
+    SegmentWriteResult result = WriteSegment(recording, out, from.value_or(std::numeric_limits<int64_t>::min()),
+                                              to.value_or(std::numeric_limits<int64_t>::max()));
     if (!result.ok) {
         io.err << "segment: cannot write " << out << ": " << result.message << '\n';
         return kExitRefused;

@@ -60,25 +60,14 @@ void WriteText(const std::vector<StatisticsRowTexts>& rows, std::ostream& out) {
 int RunStats(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {"--from", "--to"}, {"--json"}, error) || args.Positionals().size() != 1) {
-        io.err << (error.empty() ? "" : error + "\n") << kStatsUsage << '\n';
-        return kExitUsage;
-    }
-    std::optional<int64_t> span[2];
-    const char* options[2] = {"--from", "--to"};
-    for (int i = 0; i < 2; ++i) {
-        std::optional<std::string> value = args.Value(options[i]);
-        if (!value) continue;
-        span[i] = ParseTimeArgument(*value);
-        if (!span[i]) {
-            io.err << "not a time: " << *value << '\n' << kStatsUsage << '\n';
-            return kExitUsage;
-        }
-    }
+    std::optional<int64_t> from, to;
+    if (!args.Parse(argsIn, {"--from", "--to"}, {"--json"}, error) || args.Positionals().size() != 1 ||
+        !ReadTimeSpan(args, from, to, error))
+        return UsageError(io.err, error, kStatsUsage);
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
-    StatisticsRun run(recording, span[0].value_or(recording.history.FirstTime()),
-                      span[1].value_or(recording.history.LastTime()), StatisticsRun::Channels::All);
+    StatisticsRun run(recording, from.value_or(recording.history.FirstTime()),
+                      to.value_or(recording.history.LastTime()), StatisticsRun::Channels::All);
     if (!run.HasUsableInterval()) {
         io.err << BuiltinString(text::StatisticsNeedsInterval) << '\n';
         return kExitRefused;

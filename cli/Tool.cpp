@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 #include "BuiltinStrings.h"
 
@@ -74,6 +75,28 @@ std::optional<int64_t> ParseTimeArgument(const std::string& text) {
         local.tm_mday != asked.tm_mday)
         return std::nullopt;
     return int64_t(t);
+}
+
+bool ReadTimeSpan(const Arguments& args, std::optional<int64_t>& from, std::optional<int64_t>& to, std::string& error,
+                  BadTimeText wording) {
+    for (const char* name : {"--from", "--to"}) {
+        std::optional<std::string> text = args.Value(name);
+        if (!text) continue;
+        std::optional<int64_t> time = ParseTimeArgument(*text);
+        if (!time) {
+            error = (wording == BadTimeText::NamingOption ? std::string("bad time for ") + name + ": " : "not a time: ") +
+                    *text;
+            return false;
+        }
+        (std::string_view(name) == "--from" ? from : to) = time;
+    }
+    return true;
+}
+
+int UsageError(std::ostream& err, const std::string& error, const char* usage) {
+    if (!error.empty()) err << error << '\n';
+    err << usage << '\n';
+    return kExitUsage;
 }
 
 std::string LoadMessage(LoadResult result) { return BuiltinString(LoadResultMessageId(result)); }

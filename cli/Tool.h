@@ -2,10 +2,13 @@
 // qrbtool, the command-line companion over the recording model.
 // Exit codes: 0 success, 1 a refused operation, 2 a usage error, 3 the file does not load far
 // enough to show (load result 0, 1 or 2; the load message goes to stderr).
+#include <charconv>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "Recording.h"
@@ -41,6 +44,28 @@ private:
 
 // T: seconds since 1970 UTC as an integer, or local time "YYYY-MM-DD HH:MM:SS".
 std::optional<int64_t> ParseTimeArgument(const std::string& text);
+
+// How a command words a --from or --to that is not a time.
+enum class BadTimeText {
+    Plain,         // "not a time: T"
+    NamingOption,  // "bad time for --from: T"
+};
+
+// --from T and --to T where given (each stays absent otherwise); false with the message in error.
+bool ReadTimeSpan(const Arguments& args, std::optional<int64_t>& from, std::optional<int64_t>& to, std::string& error,
+                  BadTimeText wording = BadTimeText::Plain);
+
+// A whole number in decimal digits alone (no sign, no spaces) that fits T.
+template <typename T>
+bool ParseUnsigned(const std::string& text, T& value) {
+    static_assert(std::is_unsigned_v<T>);
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+// The end of a usage error: the error's line (when there is one) and the command's usage line.
+int UsageError(std::ostream& err, const std::string& error, const char* usage);
 
 // Loads path into recording; on a load result of 0, 1 or 2 writes its message to err.
 bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result = nullptr);

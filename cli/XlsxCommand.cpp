@@ -37,15 +37,8 @@ int RunXlsx(const std::vector<std::string>& argsIn, ToolStreams io) {
     std::string error;
     bool parsed = args.Parse(argsIn, {"--from", "--to", "--step", "--hide"}, {"--desc"}, error) &&
                   ReadRowsOptions(args, options, error);
-    if (parsed && args.Value("--hide") && !ParseChannelList(*args.Value("--hide"), hidden)) {
-        error = "--hide needs channel numbers from 1, separated by commas: " + *args.Value("--hide");
-        parsed = false;
-    }
-    if (!parsed || args.Positionals().size() != 2) {
-        if (!error.empty()) io.err << error << '\n';
-        io.err << kXlsxUsage << '\n';
-        return kExitUsage;
-    }
+    parsed = parsed && ReadHiddenChannels(args, hidden, error);
+    if (!parsed || args.Positionals().size() != 2) return UsageError(io.err, error, kXlsxUsage);
     const std::string& out = args.Positionals()[1];
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;

@@ -13,6 +13,10 @@ class AppSettings;
 class CurveCanvas;
 class Recording;
 
+// The client area qrbtool lays the curve page out in when asked for no other size: that of its
+// render command's picture and of its printed curve page's view window.
+constexpr QSize kDefaultCurveClient(1200, 700);
+
 // The canvas as the curve page leaves it in a client area of that size: the view starts as the
 // whole recording; a query of [from, to] (either end absent: the recording's) then sets it as the
 // page's query does.

@@ -16,6 +16,12 @@ LanguageModule& Current() {
     return module;
 }
 
+// The language whose file in the executable's folder the current module is, or -1.
+int& LoadedLanguage() {
+    static int language = -1;
+    return language;
+}
+
 constexpr const char* kBuiltinDescription = "上位机数据管理软件";
 constexpr const char* kBuiltinVersion = "4.10.1.0";
 
@@ -23,7 +29,10 @@ constexpr const char* kBuiltinVersion = "4.10.1.0";
 
 const LanguageModule& CurrentResources() { return Current(); }
 
-void SetCurrentResources(LanguageModule module) { Current() = std::move(module); }
+void SetCurrentResources(LanguageModule module) {
+    Current() = std::move(module);
+    LoadedLanguage() = -1;
+}
 
 QString LoadText(int id) {
     if (std::optional<std::string> text = Current().String(id)) return QString::fromStdString(*text);
@@ -53,14 +62,18 @@ bool LoadLanguageResources(int language, const QString& directory) {
     LanguageModule module;
     if (!module.Load(QFile::encodeName(path).toStdString())) return false;
     SetCurrentResources(std::move(module));
+    if (directory.isEmpty()) LoadedLanguage() = language;
     return true;
 }
 
 QString ProductTitle(int language, const QString& directory) {
     QString description, version;
     if (language >= 1 && language <= 3) {
-        LanguageModule module;
-        if (module.Load(QFile::encodeName(LanguageFilePath(language, directory)).toStdString())) {
+        // The run's own language is loaded already: its file is not parsed again.
+        const bool loaded = directory.isEmpty() && language == LoadedLanguage();
+        LanguageModule read;
+        const LanguageModule& module = loaded ? Current() : read;
+        if (loaded || read.Load(QFile::encodeName(LanguageFilePath(language, directory)).toStdString())) {
             description = QString::fromStdString(module.VersionValue("FileDescription"));
             version = QString::fromStdString(module.VersionValue("FileVersion"));
         }

@@ -21,20 +21,22 @@ constexpr std::string_view kMonitorSection = "QFMONITOR_SETTINGS";
 constexpr std::string_view kLanguageSection = "Settings";
 constexpr std::string_view kLanguageKey = "Language";
 
-// Little-endian field access at fixed offsets of a stored record.
-template <typename T>
-void Put(uint8_t* out, size_t offset, T value) {
-    std::memcpy(out + offset, &value, sizeof value);
-}
-template <typename T>
-T Get(const uint8_t* in, size_t offset) {
-    T value;
-    std::memcpy(&value, in + offset, sizeof value);
-    return value;
-}
+// Moves fields to or from their stored bytes at fixed offsets, little-endian. Each record has one
+// field list, which serves both directions, so saving and loading cannot disagree about an offset.
+struct StoredWriter {
+    uint8_t* out;
+    template <typename T>
+    void operator()(size_t offset, const T& field) const { std::memcpy(out + offset, &field, sizeof field); }
+};
+struct StoredReader {
+    const uint8_t* in;
+    template <typename T>
+    void operator()(size_t offset, T& field) const { std::memcpy(&field, in + offset, sizeof field); }
+};
 
 void PutText16(uint8_t* out, size_t offset, size_t units, std::u16string_view text) {
-    for (size_t i = 0; i < units; ++i) Put<char16_t>(out, offset + 2 * i, i < text.size() && i + 1 < units ? text[i] : 0);
+    const StoredWriter put{out};
+    for (size_t i = 0; i < units; ++i) put(offset + 2 * i, char16_t(i < text.size() && i + 1 < units ? text[i] : 0));
 }
 
 std::u16string ToField(const QString& s) { return s.toStdU16String(); }
@@ -46,23 +48,6 @@ QString ExecutableDirectory() {
     QString dir = QCoreApplication::applicationDirPath();
     return dir.isEmpty() ? QDir::currentPath() : dir;
 }
-
-}  // namespace
-
-namespace {
-
-// Moves a record's fields to or from their stored bytes. Each record has one field list, which
-// serves both directions, so saving and loading cannot disagree about an offset.
-struct StoredWriter {
-    uint8_t* out;
-    template <typename T>
-    void operator()(size_t offset, const T& field) const { std::memcpy(out + offset, &field, sizeof field); }
-};
-struct StoredReader {
-    const uint8_t* in;
-    template <typename T>
-    void operator()(size_t offset, T& field) const { std::memcpy(&field, in + offset, sizeof field); }
-};
 
 // Arrays (texts, the per-channel colours and scales) are stored whole, little-endian.
 template <typename Io, typename Record>
@@ -115,11 +100,46 @@ void DecodePrintSettings(const uint8_t* in, PrintSettings& s) { PrintFields(Stor
 void EncodeMiscSettings(const MiscSettings& s, uint8_t* out) { MiscFields(StoredWriter{out}, s); }
 void DecodeMiscSettings(const uint8_t* in, MiscSettings& s) { MiscFields(StoredReader{in}, s); }
 
-uint32_t MonitorCommSettings::IpAddress() const { return Get<uint32_t>(bytes, 28); }
+namespace {
+
+// A record of the program's own section, decoded into record; false without a valid one.
+template <typename Record>
+bool LoadRecord(const ProfileFile& file, std::string_view key, Record& record,
+                void (*decode)(const uint8_t*, Record&)) {
+    uint8_t stored[Record::kStoredSize];
+    if (!ReadProfileStruct(file, kSoftwareSection, key, stored, sizeof stored)) return false;
+    decode(stored, record);
+    return true;
+}
+
+template <typename Record>
+void StoreRecord(ProfileFile& file, std::string_view key, const Record& record,
+                 void (*encode)(const Record&, uint8_t*)) {
+    uint8_t stored[Record::kStoredSize] = {};
+    encode(record, stored);
+    file.SetValue(kSoftwareSection, key, EncodeProfileStruct(stored, sizeof stored));
+}
+
+// One record written into the file as it is now.
+template <typename Record>
+void SaveRecord(const QString& path, std::string_view key, const Record& record,
+                void (*encode)(const Record&, uint8_t*)) {
+    ProfileFile file(path);
+    StoreRecord(file, key, record, encode);
+    file.Save();
+}
+
+}  // namespace
+
+uint32_t MonitorCommSettings::IpAddress() const {
+    uint32_t address = 0;
+    StoredReader{bytes}(28, address);
+    return address;
+}
 
 QString MonitorCommSettings::DataDirectory() const {
     char16_t field[260];
-    std::memcpy(field, bytes + 48, sizeof field);
+    StoredReader{bytes}(48, field);
     return QString::fromStdU16String(FieldText(field));
 }
 
@@ -159,27 +179,18 @@ void AppSettings::ResetCurveSettings() {
     }
 }
 
-void AppSettings::LoadCurveSettings() {
-    uint8_t stored[CurveDisplaySettings::kStoredSize];
-    if (ReadProfileStruct(filePath, kSoftwareSection, "QRB_CURVE_PARAM", stored, sizeof stored))
-        DecodeCurveSettings(stored, curve);
-    else
-        ResetCurveSettings();
+void AppSettings::LoadCurveSettings() { LoadCurveSettings(ProfileFile(filePath)); }
+
+void AppSettings::LoadCurveSettings(const ProfileFile& file) {
+    if (!LoadRecord(file, "QRB_CURVE_PARAM", curve, DecodeCurveSettings)) ResetCurveSettings();
 }
 
-void AppSettings::SaveCurveSettings() {
-    uint8_t stored[CurveDisplaySettings::kStoredSize] = {};
-    EncodeCurveSettings(curve, stored);
-    WriteProfileStruct(filePath, kSoftwareSection, "QRB_CURVE_PARAM", stored, sizeof stored);
-}
+void AppSettings::SaveCurveSettings() { SaveRecord(filePath, "QRB_CURVE_PARAM", curve, EncodeCurveSettings); }
 
-void AppSettings::LoadPrintSettings() {
-    uint8_t stored[PrintSettings::kStoredSize];
-    if (ReadProfileStruct(filePath, kSoftwareSection, "QRB_PRINT_PARAM", stored, sizeof stored)) {
-        DecodePrintSettings(stored, print);
-        return;
-    }
-    ResetPrintSettings();
+void AppSettings::LoadPrintSettings() { LoadPrintSettings(ProfileFile(filePath)); }
+
+void AppSettings::LoadPrintSettings(const ProfileFile& file) {
+    if (!LoadRecord(file, "QRB_PRINT_PARAM", print, DecodePrintSettings)) ResetPrintSettings();
 }
 
 void AppSettings::ResetPrintSettings() {
@@ -190,46 +201,41 @@ void AppSettings::ResetPrintSettings() {
     for (auto& footer : print.footer) SetField(footer, u"");
 }
 
-void AppSettings::SavePrintSettings() {
-    uint8_t stored[PrintSettings::kStoredSize] = {};
-    EncodePrintSettings(print, stored);
-    WriteProfileStruct(filePath, kSoftwareSection, "QRB_PRINT_PARAM", stored, sizeof stored);
-}
+void AppSettings::SavePrintSettings() { SaveRecord(filePath, "QRB_PRINT_PARAM", print, EncodePrintSettings); }
 
-void AppSettings::LoadMiscSettings() {
-    uint8_t stored[MiscSettings::kStoredSize];
-    if (ReadProfileStruct(filePath, kSoftwareSection, "QRB_MISC_PARAM", stored, sizeof stored)) {
-        DecodeMiscSettings(stored, misc);
-    } else {
-        misc.reserved = 1;
-        misc.language = 0;
-    }
+void AppSettings::LoadMiscSettings() { LoadMiscSettings(ProfileFile(filePath)); }
+
+void AppSettings::LoadMiscSettings(const ProfileFile& file) {
+    if (!LoadRecord(file, "QRB_MISC_PARAM", misc, DecodeMiscSettings)) misc.reserved = 1;
     // The stored copy of the language is never read back: the "Language" key decides.
-    misc.language = ReadProfileInt(filePath, kLanguageSection, kLanguageKey, 0);
+    misc.language = ReadProfileInt(file, kLanguageSection, kLanguageKey, 0);
 }
 
 void AppSettings::SaveMiscSettings() {
-    uint8_t stored[MiscSettings::kStoredSize] = {};
-    EncodeMiscSettings(misc, stored);
-    WriteProfileStruct(filePath, kSoftwareSection, "QRB_MISC_PARAM", stored, sizeof stored);
-    WriteProfileString(filePath, kLanguageSection, kLanguageKey, QByteArray::number(misc.language));
+    ProfileFile file(filePath);
+    StoreRecord(file, "QRB_MISC_PARAM", misc, EncodeMiscSettings);
+    file.SetValue(kLanguageSection, kLanguageKey, QByteArray::number(misc.language));
+    file.Save();
 }
 
-void AppSettings::LoadMonitorSettings() {
-    if (!ReadProfileStruct(filePath, kMonitorSection, "QFMONITOR_MISC_PARAM", monitorMisc.bytes, sizeof monitorMisc.bytes))
-        Put<int32_t>(monitorMisc.bytes, 0, 6);
+void AppSettings::LoadMonitorSettings() { LoadMonitorSettings(ProfileFile(filePath)); }
+
+void AppSettings::LoadMonitorSettings(const ProfileFile& file) {
+    if (!ReadProfileStruct(file, kMonitorSection, "QFMONITOR_MISC_PARAM", monitorMisc.bytes, sizeof monitorMisc.bytes))
+        StoredWriter{monitorMisc.bytes}(0, int32_t(6));
 
     uint8_t* comm = monitorComm.bytes;
-    if (!ReadProfileStruct(filePath, kMonitorSection, "QFMONITOR_COMM_PARAM", comm, sizeof monitorComm.bytes)) {
-        Put<int32_t>(comm, 4, 1);
-        Put<int32_t>(comm, 16, 9600);
-        Put<int32_t>(comm, 20, 0);
-        Put<int32_t>(comm, 24, 100);
-        Put<uint32_t>(comm, 28, kDefaultRecorderAddress);
-        Put<int32_t>(comm, 32, 502);
-        Put<int32_t>(comm, 36, 2);
-        Put<int32_t>(comm, 40, 5);
-        Put<int32_t>(comm, 44, 1);
+    if (!ReadProfileStruct(file, kMonitorSection, "QFMONITOR_COMM_PARAM", comm, sizeof monitorComm.bytes)) {
+        const StoredWriter put{comm};
+        put(4, int32_t(1));
+        put(16, int32_t(9600));
+        put(20, int32_t(0));
+        put(24, int32_t(100));
+        put(28, uint32_t(kDefaultRecorderAddress));
+        put(32, int32_t(502));
+        put(36, int32_t(2));
+        put(40, int32_t(5));
+        put(44, int32_t(1));
         QString data = ExecutableDirectory() + QStringLiteral("/Data/");
         PutText16(comm, 48, 260, ToField(data));
     }
@@ -237,21 +243,23 @@ void AppSettings::LoadMonitorSettings() {
     for (int n = 1; n <= kMonitorChannels; ++n) {
         uint8_t* channel = monitorChannels[n - 1].bytes;
         std::string key = "QFMONITOR_CHNL_PARAM_CH" + std::to_string(n);
-        if (ReadProfileStruct(filePath, kMonitorSection, key, channel, MonitorChannelSettings::kStoredSize)) continue;
+        if (ReadProfileStruct(file, kMonitorSection, key, channel, MonitorChannelSettings::kStoredSize)) continue;
         PutText16(channel, 0, 17, ToField(QStringLiteral("CH%1").arg(n)));
         PutText16(channel, 34, 9, u"\u2103");
-        Put<int32_t>(channel, 52, 0);
-        Put<float>(channel, 56, 500.0f);
+        const StoredWriter put{channel};
+        put(52, int32_t(0));
+        put(56, 500.0f);
         channel[60] = 0x02;
         channel[61] = 0x01;
     }
 }
 
 void AppSettings::LoadAllSettings() {
-    LoadCurveSettings();
-    LoadPrintSettings();
-    LoadMiscSettings();
-    LoadMonitorSettings();
+    const ProfileFile file(filePath);
+    LoadCurveSettings(file);
+    LoadPrintSettings(file);
+    LoadMiscSettings(file);
+    LoadMonitorSettings(file);
 }
 
 QString AppSettings::GetLastFilePath() const { return QString::fromStdU16String(FieldText(misc.lastFilePath)); }

@@ -6,6 +6,8 @@
 
 namespace qrb {
 
+class ProfileFile;
+
 constexpr int kMonitorChannels = 32;
 
 struct CurveDisplaySettings {
@@ -108,9 +110,17 @@ public:
     void LoadMiscSettings();
     void SaveMiscSettings();
     void LoadMonitorSettings();
+    // Reads the file once for every record.
     void LoadAllSettings();
     QString GetLastFilePath() const;
     void SetLastFilePath(const QString& path);
+
+private:
+    // The loads above, from the file as already read.
+    void LoadCurveSettings(const ProfileFile& file);
+    void LoadPrintSettings(const ProfileFile& file);
+    void LoadMiscSettings(const ProfileFile& file);
+    void LoadMonitorSettings(const ProfileFile& file);
 };
 
 // The run's settings: those the application object registered, or else a set of this process's

@@ -168,20 +168,13 @@ bool DecodeProfileStruct(const QByteArray& value, void* out, size_t size) {
     return true;
 }
 
-bool ReadProfileStruct(const QString& path, std::string_view section, std::string_view key, void* out, size_t size) {
-    std::optional<QByteArray> value = ProfileFile(path).Value(section, key);
+bool ReadProfileStruct(const ProfileFile& file, std::string_view section, std::string_view key, void* out, size_t size) {
+    std::optional<QByteArray> value = file.Value(section, key);
     return value && DecodeProfileStruct(*value, out, size);
 }
 
-void WriteProfileStruct(const QString& path, std::string_view section, std::string_view key, const void* data,
-                        size_t size) {
-    ProfileFile file(path);
-    file.SetValue(section, key, EncodeProfileStruct(data, size));
-    file.Save();
-}
-
-int ReadProfileInt(const QString& path, std::string_view section, std::string_view key, int missing) {
-    std::optional<QByteArray> value = ProfileFile(path).Value(section, key);
+int ReadProfileInt(const ProfileFile& file, std::string_view section, std::string_view key, int missing) {
+    std::optional<QByteArray> value = file.Value(section, key);
     if (!value) return missing;
     const QByteArray& v = *value;
     qsizetype i = 0;
@@ -195,10 +188,8 @@ int ReadProfileInt(const QString& path, std::string_view section, std::string_vi
     return int(uint32_t(negative ? -n : n));
 }
 
-void WriteProfileString(const QString& path, std::string_view section, std::string_view key, const QByteArray& value) {
-    ProfileFile file(path);
-    file.SetValue(section, key, value);
-    file.Save();
+bool ReadProfileStruct(const QString& path, std::string_view section, std::string_view key, void* out, size_t size) {
+    return ReadProfileStruct(ProfileFile(path), section, key, out, size);
 }
 
 }  // namespace qrb

@@ -37,12 +37,12 @@ private:
 QByteArray EncodeProfileStruct(const void* data, size_t size);
 bool DecodeProfileStruct(const QByteArray& value, void* out, size_t size);
 
-// One-call helpers; each reads the file afresh.
-bool ReadProfileStruct(const QString& path, std::string_view section, std::string_view key, void* out, size_t size);
-void WriteProfileStruct(const QString& path, std::string_view section, std::string_view key, const void* data,
-                        size_t size);
+// The key's record; false without a valid one.
+bool ReadProfileStruct(const ProfileFile& file, std::string_view section, std::string_view key, void* out, size_t size);
 // The key's decimal integer (leading sign and digits; none gives 0), or `missing` without the key.
-int ReadProfileInt(const QString& path, std::string_view section, std::string_view key, int missing);
-void WriteProfileString(const QString& path, std::string_view section, std::string_view key, const QByteArray& value);
+int ReadProfileInt(const ProfileFile& file, std::string_view section, std::string_view key, int missing);
+
+// The same, reading the file afresh.
+bool ReadProfileStruct(const QString& path, std::string_view section, std::string_view key, void* out, size_t size);
 
 }  // namespace qrb

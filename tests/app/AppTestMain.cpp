@@ -9,15 +9,6 @@
 #include "AppTestSupport.h"
 #include "CQRBApp.h"
 
-namespace qrb::test {
-
-QString& SettingsFolder() {
-    static QString folder;
-    return folder;
-}
-
-}  // namespace qrb::test
-
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);

@@ -11,15 +11,6 @@
 #include "Fonts.h"
 #include "ViewTestSupport.h"
 
-namespace qrb::test {
-
-QString& SettingsFolder() {
-    static QString folder;
-    return folder;
-}
-
-}  // namespace qrb::test
-
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);

@@ -19,8 +19,11 @@
 
 namespace qrb::test {
 
-// A folder of the test run, for settings files.
-QString& SettingsFolder();
+// A folder of the test run, for settings files; the test executable's main() sets it.
+inline QString& SettingsFolder() {
+    static QString folder;
+    return folder;
+}
 
 // Collects every message box shown while it lives, instead of showing it.
 class CapturedMessages {
