@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AppSettings.h"
+#include "Fonts.h"
 #include "Recording.h"
 #include "TimeLabels.h"
 
@@ -17,12 +18,6 @@ const QColor kOverviewPen(191, 191, 191);
 const QColor kMarkerColour(0, 0, 255);
 const QColor kHighlightedMarkerColour(0, 255, 255);
 constexpr int kReadoutFontPixels = 13;
-
-QFont PixelFont(const QString& face, int pixels) {
-    QFont font(face);
-    font.setPixelSize(std::max(pixels, 1));
-    return font;
-}
 
 // Copies `part` of `from` into `to` at `at` + part's position, clipped to both images.
 void Blit(QImage& to, QPoint at, const QImage& from, QRect part) {

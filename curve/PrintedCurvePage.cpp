@@ -9,6 +9,7 @@
 #include "CurveCanvas.h"
 #include "CurvePainters.h"
 #include "CurveValues.h"
+#include "Fonts.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -31,12 +32,7 @@ int RightOf(const QRect& r) { return r.x() + r.width(); }
 int BottomOf(const QRect& r) { return r.y() + r.height(); }
 
 // The page's face at a height in device pixels, in the lightest weight it has.
-QFont PageFont(int pixels) {
-    QFont font(QStringLiteral("Microsoft Yahei"));
-    font.setPixelSize(std::max(pixels, 1));
-    font.setWeight(QFont::Thin);
-    return font;
-}
+QFont PageFont(int pixels) { return PixelFont(QStringLiteral("Microsoft Yahei"), pixels, QFont::Thin); }
 
 QPen PaperGridPen(const CurveDisplaySettings& s) {
     return QPen(kPaperGrid, 1, s.gridLineStyle == 0 ? Qt::DotLine : Qt::SolidLine);
@@ -214,12 +210,18 @@ private:
         }
     }
 
+    // The channel numbers are written in the scales' font: scale 1 gives it even without room.
     void Scales() {
-        for (const auto& [side, area] : {std::pair{ScaleSide::Left, layout_.scale1}, std::pair{ScaleSide::Right, layout_.scale2}}) {
-            if (area.isEmpty()) continue;
-            const ScaleGeometry scale = LayoutPaperScale(side, area.size(), area.left(), curve_, page_);
-            DrawScale(painter_, area, scale, ScaleStyle{QColor(), QPen(Qt::black, 1), Qt::black, PageFont(scale.fontPixels)});
-        }
+        scaleFont_ = Scale(ScaleSide::Left, layout_.scale1);
+        if (!layout_.scale2.isEmpty()) Scale(ScaleSide::Right, layout_.scale2);
+    }
+
+    // Draws a value scale into its area; returns the font of its labels.
+    QFont Scale(ScaleSide side, const QRect& area) {
+        const ScaleGeometry scale = LayoutPaperScale(side, area.size(), area.left(), curve_, page_);
+        const QFont font = PixelFont(scale.fontFace, scale.fontPixels, QFont::Thin);
+        DrawScale(painter_, area, scale, ScaleStyle{QColor(), QPen(Qt::black, 1), Qt::black, font});
+        return font;
     }
 
     void CurveArea() {
@@ -264,15 +266,14 @@ private:
 
     // Each channel's number in a black box on its curve, at the first drawn column at least
     // c × width / divisions from the left: above the curve, or below it where the box would
-    // leave the value band.
+    // leave the value band; in the scales' font.
     void ChannelNumbers(const QRect& area, ValueBand band, const ChannelCurve* channels, int count, PlotScratch& scratch,
                         int points) {
         const int64_t divisions = std::max(curve_.timeGridCount, 1);
         const int boxHeight = page_.Mm(6);
         const int bandTop = area.top() + band.top;
-        const QFont font = PageFont(band.bottom - band.top > 0 ? (band.bottom - band.top) / 40 : 1);
-        const QFontMetrics metrics(font, painter_.device());
-        painter_.setFont(font);
+        const QFontMetrics metrics(scaleFont_, painter_.device());
+        painter_.setFont(scaleFont_);
         for (int i = 0; i < count; ++i) {
             // 3 mm, or as wide as a number of two digits needs.
             const QString number = QString::number(channels[i].channel + 1);
@@ -309,6 +310,7 @@ private:
     const PrintSettings& print_;
     PageScale page_;
     int channelCount_;
+    QFont scaleFont_;  // the value scales' labels
 };
 
 }  // namespace

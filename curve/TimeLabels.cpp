@@ -8,6 +8,7 @@
 #include "AppSettings.h"
 #include "CurvePainters.h"
 #include "CurveValues.h"
+#include "Fonts.h"
 #include "Recording.h"
 #include "ViewWindow.h"
 
@@ -18,13 +19,6 @@ namespace {
 constexpr int kScreenFontPixels = 12;
 constexpr int kPaperFontPixels = 72;
 
-QFont LabelFont(const QString& face, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font(face);
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 // Text whose cell's top-left corner is at `topLeft`, as the recorder software places its texts.
 void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, QPoint topLeft, const QString& text) {
     painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
@@ -34,7 +28,7 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, QPoint topLeft, 
 
 TimeLabelStyle ScreenTimeLabelStyle(const CurveDisplaySettings& s, int plotHeight) {
     TimeLabelStyle style;
-    style.font = LabelFont(QStringLiteral("simsun"), kScreenFontPixels);
+    style.font = PixelFont(QStringLiteral("simsun"), kScreenFontPixels);
     style.lineColour = ComplementOf(s.backgroundColour);
     style.lineTop = 0;
     style.lineBottom = ValueBand::OnScreen(plotHeight).bottom;
@@ -43,7 +37,7 @@ TimeLabelStyle ScreenTimeLabelStyle(const CurveDisplaySettings& s, int plotHeigh
 
 TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& s, bool blackAndWhite, ValueBand band, int curveStep) {
     TimeLabelStyle style;
-    style.font = LabelFont(QStringLiteral("Microsoft Yahei"), kPaperFontPixels, QFont::Thin);
+    style.font = PixelFont(QStringLiteral("Microsoft Yahei"), kPaperFontPixels, QFont::Thin);
     style.lineColour = blackAndWhite ? QColor(Qt::black) : ComplementOf(s.backgroundColour);
     if (blackAndWhite) style.valueColour = Qt::black;
     style.lineTop = band.top;

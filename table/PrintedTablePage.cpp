@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Fonts.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -19,13 +20,6 @@ constexpr int kFrameRows = 2 + kPrintedRowsPerPage;  // two header rows, then th
 constexpr int kFramePen = 5;
 constexpr int kHeaderDrop = 4;  // the channels' header texts stand 4 pixels lower
 constexpr int kCentred = Qt::AlignCenter | Qt::TextSingleLine;
-
-QFont PageFont(const QString& face, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font(face);
-    font.setPixelSize(std::max(pixels, 1));
-    font.setWeight(weight);
-    return font;
-}
 
 QString HeaderFace() { return QStringLiteral("Microsoft Yahei"); }
 
@@ -152,13 +146,13 @@ private:
 
     void Title() {
         painter_.setPen(Qt::black);
-        painter_.setFont(PageFont(HeaderFace(), layout_.titlePixels, QFont::DemiBold));
+        painter_.setFont(PixelFont(HeaderFace(), layout_.titlePixels, QFont::DemiBold));
         Text(layout_.title, kCentred | Qt::TextDontClip, LoadText(text::DataTab));
     }
 
     void Footer(int page, int pageCount) {
         const PrintedTableFooter texts = TableFooterTexts(recording_, page, pageCount);
-        painter_.setFont(PageFont(HeaderFace(), layout_.textPixels));
+        painter_.setFont(PixelFont(HeaderFace(), layout_.textPixels));
         const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         Text(layout_.FooterThird(0), flags | Qt::AlignLeft, texts.device);
         Text(layout_.FooterThird(1), flags | Qt::AlignHCenter, texts.interval);
@@ -166,7 +160,7 @@ private:
     }
 
     void Header() {
-        painter_.setFont(PageFont(HeaderFace(), layout_.textPixels));
+        painter_.setFont(PixelFont(HeaderFace(), layout_.textPixels));
         const int top = layout_.frame.top(), h = layout_.rowHeight;
         auto twoRows = [&](int index) { return QRect(layout_.ColumnLeft(index), top, layout_.ColumnWidth(index), 2 * h); };
         Text(twoRows(0), kCentred, QStringLiteral("##"));
@@ -182,7 +176,7 @@ private:
 
     void Rows(int page) {
         if (rows_.rowCount <= 0 || page < 1) return;
-        painter_.setFont(PageFont(QStringLiteral("Times New Roman"), layout_.rowPixels));
+        painter_.setFont(PixelFont(QStringLiteral("Times New Roman"), layout_.rowPixels));
         const int64_t first = int64_t(page - 1) * kPrintedRowsPerPage;
         RowCursor cursor(recording_, rows_);
         for (int k = 0; k < kPrintedRowsPerPage; ++k) {
