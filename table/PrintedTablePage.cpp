@@ -107,12 +107,13 @@ private:
         painter_.drawText(box, flags, text);
     }
 
-    // A cell's text in the painter's font, or smaller (down to half its height) so that it fits
-    // the cell's width: narrow columns would cut a tag or a value at both ends.
-    void FittedText(const QRect& box, const QString& text) {
+    // A cell's text in the painter's font (whose metrics are given), or smaller (down to half its
+    // height) so that it fits the cell's width: narrow columns would cut a tag or a value at both
+    // ends.
+    void FittedText(const QRect& box, const QString& text, const QFontMetrics& metrics) {
         if (box.width() < 1 || text.isEmpty()) return;
         const QFont font = painter_.font();
-        const int width = QFontMetrics(font, painter_.device()).horizontalAdvance(text);
+        const int width = metrics.horizontalAdvance(text);
         if (width <= box.width()) {
             painter_.drawText(box, kCentred, text);
             return;
@@ -161,6 +162,7 @@ private:
 
     void Header() {
         painter_.setFont(PixelFont(HeaderFace(), layout_.textPixels));
+        const QFontMetrics metrics(painter_.font(), painter_.device());
         const int top = layout_.frame.top(), h = layout_.rowHeight;
         auto twoRows = [&](int index) { return QRect(layout_.ColumnLeft(index), top, layout_.ColumnWidth(index), 2 * h); };
         Text(twoRows(0), kCentred, QStringLiteral("##"));
@@ -169,14 +171,15 @@ private:
             const int index = 2 + int(i);
             const ColumnHeader header = DataColumnHeader(recording_, columns_[i]);
             const QRect first(layout_.ColumnLeft(index), top + kHeaderDrop, layout_.ColumnWidth(index), h);
-            FittedText(first, header.tag);
-            FittedText(first.translated(0, h), header.unit);
+            FittedText(first, header.tag, metrics);
+            FittedText(first.translated(0, h), header.unit, metrics);
         }
     }
 
     void Rows(int page) {
         if (rows_.rowCount <= 0 || page < 1) return;
         painter_.setFont(PixelFont(QStringLiteral("Times New Roman"), layout_.rowPixels));
+        const QFontMetrics metrics(painter_.font(), painter_.device());
         const int64_t first = int64_t(page - 1) * kPrintedRowsPerPage;
         RowCursor cursor(recording_, rows_);
         for (int k = 0; k < kPrintedRowsPerPage; ++k) {
@@ -186,7 +189,8 @@ private:
             Text(layout_.Cell(0, k), kCentred, QString::fromStdString(RowNumberText(row)));
             Text(layout_.Cell(1, k), kCentred, QString::fromStdString(FormatLocalTime(cursor.Time())));
             for (size_t i = 0; i < columns_.size(); ++i)
-                FittedText(layout_.Cell(2 + int(i), k), QString::fromStdString(DataCell(recording_, columns_[i], cursor).text));
+                FittedText(layout_.Cell(2 + int(i), k), QString::fromStdString(DataCell(recording_, columns_[i], cursor).text),
+                           metrics);
         }
     }
 
