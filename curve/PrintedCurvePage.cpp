@@ -318,7 +318,7 @@ private:
 PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source) {
     const int channels = std::clamp(source.channelCount, 0, kMaxChannels);
     const PrintedCurveLayout layout =
-        LayoutPrintedCurvePage(surface.pixels, PageScale{surface.pixelsPerMm}, *source.print,
+        LayoutPrintedCurvePage(surface.pixels, surface.Scale(), *source.print,
                                ShownChannels(*source.recording, channels), source.curve->scale2Enabled != 0);
     painter.save();
     PageDrawing(painter, layout, source).Draw();

@@ -38,22 +38,22 @@ std::vector<TableColumn> PrintedColumns(const Recording& recording) {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
-PrintedTableLayout LayoutPrintedTablePage(QSize size, float pixelsPerMm, int dataColumns) {
+PrintedTableLayout LayoutPrintedTablePage(QSize size, PageScale page, int dataColumns) {
     PrintedTableLayout l;
-    l.pixelsPerMm = pixelsPerMm;
-    const int margin = l.Mm(10);
+    l.page = page;
+    const int margin = page.Mm(10);
     l.frame = QRect(margin, margin, std::max(0, size.width() - 2 * margin), std::max(0, size.height() - 2 * margin));
     l.rowHeight = l.frame.height() / kFrameRows;
-    l.rowNumberWidth = l.Mm(15);
-    l.timeWidth = l.Mm(40);
+    l.rowNumberWidth = page.Mm(15);
+    l.timeWidth = page.Mm(40);
     l.dataColumns = std::max(dataColumns, 0);
     // Without a data column only the row numbers and times print.
     if (l.dataColumns > 0) l.dataWidth = std::max(0, l.frame.width() - l.rowNumberWidth - l.timeWidth) / l.dataColumns;
-    l.textPixels = l.Mm(4);
+    l.textPixels = page.Mm(4);
     l.titlePixels = 2 * l.textPixels;
     l.rowPixels = int(0.7 * l.textPixels);
-    l.title = QRect(l.frame.left(), l.Mm(3), l.frame.width(), l.Mm(6));
-    l.footer = QRect(l.frame.left(), l.frame.top() + l.frame.height() + l.Mm(4), l.frame.width(), l.textPixels);
+    l.title = QRect(l.frame.left(), page.Mm(3), l.frame.width(), page.Mm(6));
+    l.footer = QRect(l.frame.left(), l.frame.top() + l.frame.height() + page.Mm(4), l.frame.width(), l.textPixels);
     return l;
 }
 
@@ -206,7 +206,7 @@ private:
 PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
                                         const RowSet& rows, int page, int pageCount) {
     std::vector<TableColumn> columns = PrintedColumns(recording);
-    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.pixelsPerMm, int(columns.size()));
+    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.Scale(), int(columns.size()));
     painter.save();
     TablePageDrawing(painter, layout, recording, rows, std::move(columns)).Draw(page, pageCount);
     painter.restore();
