@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AppSettings.h"
+#include "Language.h"
 #include "Recording.h"
 
 namespace qrb {
@@ -149,7 +150,7 @@ ScaleGeometry LayoutScale(ScaleSide side, QSize area, const CurveDisplaySettings
     ScaleGeometry g = ScaleBasics(side, area, s, ValueBand::OnScreen(h));
     g.fontPixels = w / 4;
     g.fontFace = QStringLiteral("simsun");
-    if (language == 3) {
+    if (language == kRussian) {
         g.fontPixels = int(g.fontPixels * 1.2);
         g.fontFace = QStringLiteral("Arial");
     }

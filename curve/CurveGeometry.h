@@ -123,6 +123,7 @@ std::vector<TimeColumn> ScreenTimeColumns(int width, int count);
 std::vector<TimeColumn> PaperTimeColumns(int width, int count, int halfLabelWidth);
 
 constexpr int kScreenTimeLabelHalfWidth = 24;
+// The screen's time texts, those of the time axis and of the time labels, are "simsun" this high.
 constexpr int kScreenTimeFontPixels = 12;
 
 // "yy-mm-dd" and "hh:mm:ss" of t in local time, as the time axis writes them.

@@ -1,6 +1,5 @@
 #include "CurvePainters.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -196,14 +195,6 @@ void DrawViewMarker(QPainter& painter, QRect marker, QColor colour) {
     painter.setCompositionMode(mode);
 }
 
-QString ReadoutTimeText(int64_t t) {
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(t);
-    const QDate d = local.date();
-    const QTime c = local.time();
-    return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), c.hour(), c.minute(),
-                             c.second());
-}
-
 void DrawReadout(QPainter& painter, QPoint origin, const ReadoutGeometry& g, int64_t time, const ReadoutEntry* entries,
                  const QColor* colours, int count, const ReadoutStyle& style) {
     if (g.box.width() <= 0) return;
@@ -214,7 +205,7 @@ void DrawReadout(QPainter& painter, QPoint origin, const ReadoutGeometry& g, int
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setFont(style.font);
     painter.setPen(Qt::black);
-    painter.drawText(g.HeaderRow().translated(origin), Qt::AlignCenter | kTextFlags, ReadoutTimeText(time));
+    painter.drawText(g.HeaderRow().translated(origin), Qt::AlignCenter | kTextFlags, QString::fromStdString(FormatLocalTime(time)));
     for (int k = 0; k < count; ++k) {
         const QRect cell = g.Cell(k).translated(origin);
         painter.fillRect(QRect(cell.left(), cell.top(), kReadoutRowHeight, kReadoutRowHeight).adjusted(3, 3, -3, -3),

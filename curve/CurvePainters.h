@@ -119,12 +119,9 @@ struct ReadoutStyle {
     QColor border;
     QColor alarmColour = QColor(255, 0, 0);
 };
-// The readout box (its geometry's coordinates moved by `origin`): the time in the header row, and
-// for each entry a square of its colour, its text, and a separator above it.
+// The readout box (its geometry's coordinates moved by `origin`): the local time (FormatLocalTime) in
+// the header row, and for each entry a square of its colour, its text, and a separator above it.
 void DrawReadout(QPainter& painter, QPoint origin, const ReadoutGeometry& geometry, int64_t time,
                  const ReadoutEntry* entries, const QColor* colours, int count, const ReadoutStyle& style);
-
-// "%d-%02d-%02d %02d:%02d:%02d" of t in local time, the readout's header.
-QString ReadoutTimeText(int64_t t);
 
 }  // namespace qrb

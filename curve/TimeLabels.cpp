@@ -16,7 +16,6 @@ namespace qrb {
 
 namespace {
 
-constexpr int kScreenFontPixels = 12;
 constexpr int kPaperFontPixels = 72;
 
 // Text whose cell's top-left corner is at `topLeft`, as the recorder software places its texts.
@@ -28,7 +27,7 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, QPoint topLeft, 
 
 TimeLabelStyle ScreenTimeLabelStyle(const CurveDisplaySettings& s, int plotHeight) {
     TimeLabelStyle style;
-    style.font = PixelFont(QStringLiteral("simsun"), kScreenFontPixels);
+    style.font = PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels);
     style.lineColour = ComplementOf(s.backgroundColour);
     style.lineTop = 0;
     style.lineBottom = ValueBand::OnScreen(plotHeight).bottom;
