@@ -147,8 +147,7 @@ int CurveCanvas::CollectChannels(int lineWidth) {
     for (int c = 0; c < channelCount_; ++c) {
         if (!recording_->channels[c].shown) continue;
         channels_[size_t(count)] = ChannelCurve(*recording_, s, c);
-        // Square caps: see DrawCurves.
-        pens_[size_t(count)] = QPen(ColourOf(s.channelColour[c]), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        pens_[size_t(count)] = CurvePen(ColourOf(s.channelColour[c]), lineWidth);
         ++count;
     }
     return count;

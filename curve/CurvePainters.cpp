@@ -129,6 +129,9 @@ void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, i
 
 }  // namespace
 
+// The join is named too: a PDF page records it with the pen.
+QPen CurvePen(QColor colour, int width) { return QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
+
 PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
                      const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
                      PlotScratch& scratch) {

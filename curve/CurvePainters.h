@@ -96,6 +96,9 @@ struct PlotStats {
     int points = 0;
 };
 
+// A channel's curve pen: solid, with square caps (see DrawCurves).
+QPen CurvePen(QColor colour, int width);
+
 // The curves of `channels` (in drawing order, each with its pen) over the mapping's window in
 // `area`, one record read per drawn column for all channels. A column whose record cannot be read
 // repeats the previous column's values; columns before the first record read are left out.

@@ -255,7 +255,7 @@ private:
             if (!recording_.channels[c].shown) continue;
             channels[size_t(count)] = ChannelCurve(recording_, curve_, c);
             const QColor colour = print_.colourMode == 0 ? ColourOf(curve_.channelColour[c]) : QColor(Qt::black);
-            pens[size_t(count)] = QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+            pens[size_t(count)] = CurvePen(colour, width);
             ++count;
         }
         PlotScratch scratch;
