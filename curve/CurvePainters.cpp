@@ -132,34 +132,45 @@ void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, i
 // The join is named too: a PDF page records it with the pen.
 QPen CurvePen(QColor colour, int width) { return QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
 
-PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
-                     const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
-                     PlotScratch& scratch) {
+namespace {
+
+// Takes the record of every column the walk reaches (from 0, then every `columnStep`-th, and the
+// last) and puts each channel's point there at the fraction `fraction` gives. A column whose record
+// cannot be read repeats the previous one's values; before the first record read there is nothing
+// to repeat, and nothing is drawn.
+template <typename Fraction>
+PlotStats SampleColumns(QRect area, ValueBand band, const ColumnMapping& mapping, int columnStep, const HistoryStore& store,
+                        const ChannelCurve* channels, int channelCount, PlotScratch& scratch, Fraction fraction) {
     PlotStats stats;
-    channelCount = std::min(channelCount, kMaxChannels);
-    const int width = mapping.width;
-    if (width <= 0 || channelCount <= 0) return stats;
-    const HistoryStore& store = recording.history;
     const size_t length = store.RecordLength();
-    scratch.Reserve(width, length);
+    scratch.Reserve(mapping.width, length);
     uint8_t* record = scratch.Record();
     std::memset(record, 0, length);
-    const int columnStep = PlotColumnStep(mapping, step);
-    int points = 0;
-    for (int x = 0; x >= 0; x = NextPlotColumn(x, columnStep, width)) {
+    for (int x = 0; x >= 0; x = NextPlotColumn(x, columnStep, mapping.width)) {
         ++stats.columns;
-        // A record that cannot be read leaves the previous one in place: its values repeat. Before
-        // the first record read there is nothing to repeat, and nothing is drawn.
         if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++stats.recordsRead;
         else if (stats.recordsRead == 0) continue;
         for (int i = 0; i < channelCount; ++i) {
-            const double f = channels[i].PlotFraction(RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
+            const double f = fraction(channels[i], RecordColumn(record, length, channels[i].channel));
+            scratch.Points(i)[stats.points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
         }
-        ++points;
+        ++stats.points;
     }
-    if (points > 0) StrokeChannels(painter, scratch, pens, channelCount, points);
-    stats.points = points;
+    return stats;
+}
+
+}  // namespace
+
+PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
+                     const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
+                     PlotScratch& scratch) {
+    channelCount = std::min(channelCount, kMaxChannels);
+    if (mapping.width <= 0 || channelCount <= 0) return PlotStats();
+    const PlotStats stats = SampleColumns(area, band, mapping, PlotColumnStep(mapping, step), recording.history, channels,
+                                          channelCount, scratch, [](const ChannelCurve& curve, int16_t raw) {
+                                              return curve.PlotFraction(raw);
+                                          });
+    if (stats.points > 0) StrokeChannels(painter, scratch, pens, channelCount, stats.points);
     return stats;
 }
 
@@ -169,23 +180,13 @@ void DrawOverview(QPainter& painter, QRect area, const Recording& recording, con
     channelCount = std::min(channelCount, kMaxChannels);
     if (area.width() <= 0 || channelCount <= 0 || store.FirstSample() < 0) return;
     const ColumnMapping mapping{SampleNumber(store.FirstSample()), SampleNumber(store.LastSample()), area.width()};
-    const ValueBand band{0, area.height()};
-    const size_t length = store.RecordLength();
-    scratch.Reserve(area.width(), length);
-    uint8_t* record = scratch.Record();
-    std::memset(record, 0, length);
-    int points = 0, read = 0;
-    for (int x = 0; x < area.width(); ++x) {
-        if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++read;
-        else if (read == 0) continue;  // as in the plot: nothing before the first record read
-        for (int i = 0; i < channelCount; ++i) {
-            const double f = channels[i].RangeFraction(RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
-        }
-        ++points;
-    }
+    // Every column, unlimited fractions.
+    const PlotStats stats = SampleColumns(area, ValueBand{0, area.height()}, mapping, 1, store, channels, channelCount,
+                                          scratch, [](const ChannelCurve& curve, int16_t raw) {
+                                              return curve.RangeFraction(raw);
+                                          });
     painter.setPen(pen);
-    if (points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, points);
+    if (stats.points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, stats.points);
 }
 
 // ---- View marker, cursor and readout ------------------------------------------------------------
