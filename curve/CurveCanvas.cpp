@@ -38,10 +38,6 @@ QImage MakeBuffer(QSize size) {
     return image;
 }
 
-QPen GridPen(const CurveDisplaySettings& s) {
-    return QPen(ColourOf(s.gridColour), 1, s.gridLineStyle == 0 ? Qt::DotLine : Qt::SolidLine);
-}
-
 }  // namespace
 
 CurveCanvas::CurveCanvas() = default;
@@ -183,10 +179,11 @@ void CurveCanvas::PlotView(int step) {
     const ColumnMapping mapping = PlotMapping();
     QPainter painter(&image);
     painter.fillRect(image.rect(), ColourOf(s.backgroundColour));
-    if (s.showGrid) DrawValueGrid(painter, image.rect(), DivisionRows(band, s.valueGridCount), GridPen(s));
+    const QPen gridPen = GridPen(ColourOf(s.gridColour), s.gridLineStyle);
+    if (s.showGrid) DrawValueGrid(painter, image.rect(), DivisionRows(band, s.valueGridCount), gridPen);
     DrawTimeAxis(painter, image.rect(), band, ScreenTimeColumns(image.width(), s.timeGridCount), mapping,
                  recording_->history,
-                 TimeAxisStyle{GridPen(s), QPen(ColourOf(s.gridColour), 1), h - 30, h - 15, kScreenTimeLabelHalfWidth,
+                 TimeAxisStyle{gridPen, QPen(ColourOf(s.gridColour), 1), h - 30, h - 15, kScreenTimeLabelHalfWidth,
                                PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels),
                                ComplementOf(s.backgroundColour), true});
     // Over the time axis and under the curves.

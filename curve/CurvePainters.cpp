@@ -61,6 +61,8 @@ void DrawScale(QPainter& painter, QRect area, const ScaleGeometry& scale, const 
     if (!scale.unit.isEmpty()) painter.drawText(scale.unitBox.translated(at), Qt::AlignCenter | kTextFlags, scale.unit);
 }
 
+QPen GridPen(QColor colour, int lineStyle) { return QPen(colour, 1, lineStyle == 0 ? Qt::DotLine : Qt::SolidLine); }
+
 void DrawValueGrid(QPainter& painter, QRect area, const std::vector<int>& rows, const QPen& pen) {
     painter.setPen(pen);
     for (int y : rows) DrawLineTo(painter, area.topLeft() + QPoint(0, y), area.topLeft() + QPoint(area.width(), y));

@@ -48,6 +48,9 @@ struct ScaleStyle {
 // The scale's ticks, labels and unit text in `area` (its geometry's coordinates put there).
 void DrawScale(QPainter& painter, QRect area, const ScaleGeometry& scale, const ScaleStyle& style);
 
+// The grid's pen: dotted for line style 0, else solid.
+QPen GridPen(QColor colour, int lineStyle);
+
 // Horizontal grid lines across `area` at the given rows (those of the scale ticks beside it).
 void DrawValueGrid(QPainter& painter, QRect area, const std::vector<int>& rows, const QPen& pen);
 

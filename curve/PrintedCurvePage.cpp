@@ -34,10 +34,6 @@ int BottomOf(const QRect& r) { return r.y() + r.height(); }
 // The page's face at a height in device pixels, in the lightest weight it has.
 QFont PageFont(int pixels) { return PixelFont(QStringLiteral("Microsoft Yahei"), pixels, QFont::Thin); }
 
-QPen PaperGridPen(const CurveDisplaySettings& s) {
-    return QPen(kPaperGrid, 1, s.gridLineStyle == 0 ? Qt::DotLine : Qt::SolidLine);
-}
-
 bool RowHasText(const PrintSettings& print, int row) {
     for (int i = row * kFooterColumns; i < (row + 1) * kFooterColumns; ++i)
         if (print.footer[i][0] != 0) return true;
@@ -120,7 +116,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     source.curve = &canvas.DisplaySettings();
     source.print = &canvas.PagePrintSettings();
     source.view = &canvas.View();
-    source.channelCount = canvas.ChannelCount();
+    source.channelCount = std::clamp(canvas.ChannelCount(), 0, kMaxChannels);
     source.interval = canvas.Interval();
     return source;
 }
@@ -158,7 +154,7 @@ public:
           curve_(*source.curve),
           print_(*source.print),
           page_(layout.page),
-          channelCount_(std::clamp(source.channelCount, 0, kMaxChannels)) {}
+          channelCount_(source.channelCount) {}
 
     void Draw() {
         painter_.fillRect(layout_.paper, Qt::white);
@@ -230,15 +226,16 @@ private:
         const int w = area.width(), h = area.height();
         const ValueBand band = ValueBand::OnPaper(h, page_);
         const ColumnMapping mapping{source_.view->firstSample, source_.view->lastSample, w};
+        const QPen gridPen = GridPen(kPaperGrid, curve_.gridLineStyle);
         painter_.fillRect(QRect(area.left(), area.top(), w - 1, h), Qt::white);
         if (curve_.showGrid)
             DrawValueGrid(painter_, QRect(area.left(), area.top(), w - 1, h), DivisionRows(band, curve_.valueGridCount),
-                          PaperGridPen(curve_));
+                          gridPen);
         const int timePixels = int(double(page_.Mm(6)) / 2.5);
         const int halfLabel = 4 * timePixels / 2;
         DrawTimeAxis(painter_, area, band, PaperTimeColumns(w, curve_.timeGridCount, halfLabel), mapping,
                      recording_.history,
-                     TimeAxisStyle{PaperGridPen(curve_), QPen(kPaperGrid, 1), h - page_.Mm(6), h - page_.Mm(3), halfLabel,
+                     TimeAxisStyle{gridPen, QPen(kPaperGrid, 1), h - page_.Mm(6), h - page_.Mm(3), halfLabel,
                                    PageFont(timePixels), Qt::black, print_.hideTime == 0});
         Curves(area, band, mapping);
         // Over the curves: the labels' lines and texts, and the values beside the curves.
@@ -316,10 +313,9 @@ private:
 }  // namespace
 
 PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source) {
-    const int channels = std::clamp(source.channelCount, 0, kMaxChannels);
     const PrintedCurveLayout layout =
         LayoutPrintedCurvePage(surface.pixels, surface.Scale(), *source.print,
-                               ShownChannels(*source.recording, channels), source.curve->scale2Enabled != 0);
+                               ShownChannels(*source.recording, source.channelCount), source.curve->scale2Enabled != 0);
     painter.save();
     PageDrawing(painter, layout, source).Draw();
     painter.restore();
