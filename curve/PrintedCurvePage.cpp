@@ -239,7 +239,7 @@ private:
                                    PageFont(timePixels), Qt::black, print_.hideTime == 0});
         Curves(area, band, mapping);
         // Over the curves: the labels' lines and texts, and the values beside the curves.
-        DrawTimeLabels(painter_, area, band, *source_.view, recording_, curve_,
+        DrawTimeLabels(painter_, area, band, *source_.view, mapping, recording_, curve_,
                        PaperTimeLabelStyle(curve_, print_.colourMode != 0, band, PlotColumnStep(mapping, 1)));
     }
 

@@ -49,11 +49,10 @@ TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& s, bool blackAndW
     return style;
 }
 
-void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const Recording& recording,
-                    const CurveDisplaySettings& s, const TimeLabelStyle& style) {
+void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
+                    const Recording& recording, const CurveDisplaySettings& s, const TimeLabelStyle& style) {
     const LabelStore& store = recording.labels;
     if (!store.part || area.width() <= 0) return;
-    const ColumnMapping mapping{view.firstSample, view.lastSample, area.width()};
     const int channelCount = std::min<int>(recording.config.channelCount, kMaxChannels);
     const int middle = band.top + (band.bottom - band.top) / 2;
     painter.save();
