@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "Fonts.h"
+
 namespace qrb {
 
 CBkWnd::CBkWnd(QWidget* parent) : QMdiArea(parent) {
@@ -11,11 +13,7 @@ CBkWnd::CBkWnd(QWidget* parent) : QMdiArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-QFont CBkWnd::TitleFont() {
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(32);
-    return font;
-}
+QFont CBkWnd::TitleFont() { return PixelFont(QStringLiteral("Microsoft YaHei"), 32); }
 
 void CBkWnd::SetTitle(const QString& title) {
     title_ = title;

@@ -18,6 +18,7 @@
 #include "CStatisticDlg.h"
 #include "CStatusBar.h"
 #include "EventListDialogs.h"
+#include "Fonts.h"
 #include "PrintedTablePage.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
@@ -111,9 +112,7 @@ bool CChildFrame::Create() {
     client_->installEventFilter(this);
     tabs_ = new CFixedTabBar(client_);
     tabs_->setObjectName(QStringLiteral("tabs%1").arg(control::RecordingTabs));
-    QFont tabFont(QStringLiteral("simsun"));
-    tabFont.setPixelSize(12);
-    tabFont.setWeight(QFont::Normal);
+    QFont tabFont = PixelFont(QStringLiteral("simsun"), 12);
     tabFont.setStyleHint(QFont::SansSerif);
     tabs_->setFont(tabFont);
     tabs_->setExpanding(false);

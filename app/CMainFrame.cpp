@@ -25,6 +25,7 @@
 #include "CStatusBar.h"
 #include "CPrintSetDlg.h"
 #include "CViewSetDlg.h"
+#include "Fonts.h"
 #include "LanguageTables.h"
 #include "LiveMonitor.h"
 #include "MenuTemplate.h"
@@ -215,9 +216,7 @@ void CMainFrame::ApplyToolbarCaptions() {
 void CMainFrame::CreateStatusBar() {
     statusBar_ = new CStatusBar(this);
     StatusBarFont f = StatusBarFontFor(Language());
-    QFont font(QString::fromLatin1(f.family));
-    font.setPixelSize(f.pixelHeight);
-    statusBar_->SetPaneFont(font);
+    statusBar_->SetPaneFont(PixelFont(QString::fromLatin1(f.family), f.pixelHeight));
     setStatusBar(statusBar_);
 }
 

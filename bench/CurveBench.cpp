@@ -15,8 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <vector>
 
 #include "AppSettings.h"
 #include "CurveCanvas.h"
@@ -176,9 +174,9 @@ void BM_Hover(benchmark::State& state) {
 }
 BENCHMARK(BM_Hover)->Arg(kSamples)->Unit(benchmark::kMillisecond);
 
-// The printed page of the view window on an A4 landscape page at 300 dpi: one record per channel
-// and page column, so ten million samples print as fast as ten thousand (a window narrower than
-// the page draws fewer, wider columns).
+// The printed page of the view window on an A4 landscape page at 300 dpi: one record per page
+// column for all channels, so ten million samples print as fast as ten thousand (a window narrower
+// than the page draws fewer, wider columns).
 void BM_PrintedPage(benchmark::State& state) {
     Scene scene(int(state.range(0)), QSize(1920, 1080));
     scene.settings.ResetPrintSettings();

@@ -146,12 +146,10 @@ void CHistCurveDlg::QueryFromMembers() {
 
 void CHistCurveDlg::OnZoomIn() {
     curve_->Zoom(-kToolbarZoom);
-    SyncPickers();
 }
 
 void CHistCurveDlg::OnZoomOut() {
     curve_->Zoom(kToolbarZoom);
-    SyncPickers();
 }
 
 // ---- Segment export -----------------------------------------------------------------------------

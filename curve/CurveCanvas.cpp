@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AppSettings.h"
+#include "Fonts.h"
 #include "Recording.h"
 #include "TimeLabels.h"
 
@@ -17,12 +18,6 @@ const QColor kOverviewPen(191, 191, 191);
 const QColor kMarkerColour(0, 0, 255);
 const QColor kHighlightedMarkerColour(0, 255, 255);
 constexpr int kReadoutFontPixels = 13;
-
-QFont PixelFont(const QString& face, int pixels) {
-    QFont font(face);
-    font.setPixelSize(std::max(pixels, 1));
-    return font;
-}
 
 // Copies `part` of `from` into `to` at `at` + part's position, clipped to both images.
 void Blit(QImage& to, QPoint at, const QImage& from, QRect part) {
@@ -41,10 +36,6 @@ QImage MakeBuffer(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(CurveSystemColours().buttonFace);
     return image;
-}
-
-QPen GridPen(const CurveDisplaySettings& s) {
-    return QPen(ColourOf(s.gridColour), 1, s.gridLineStyle == 0 ? Qt::DotLine : Qt::SolidLine);
 }
 
 }  // namespace
@@ -152,8 +143,7 @@ int CurveCanvas::CollectChannels(int lineWidth) {
     for (int c = 0; c < channelCount_; ++c) {
         if (!recording_->channels[c].shown) continue;
         channels_[size_t(count)] = ChannelCurve(*recording_, s, c);
-        // Square caps: see DrawCurves.
-        pens_[size_t(count)] = QPen(ColourOf(s.channelColour[c]), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        pens_[size_t(count)] = CurvePen(ColourOf(s.channelColour[c]), lineWidth);
         ++count;
     }
     return count;
@@ -189,14 +179,15 @@ void CurveCanvas::PlotView(int step) {
     const ColumnMapping mapping = PlotMapping();
     QPainter painter(&image);
     painter.fillRect(image.rect(), ColourOf(s.backgroundColour));
-    if (s.showGrid) DrawValueGrid(painter, image.rect(), DivisionRows(band, s.valueGridCount), GridPen(s));
+    const QPen gridPen = GridPen(ColourOf(s.gridColour), s.gridLineStyle);
+    if (s.showGrid) DrawValueGrid(painter, image.rect(), DivisionRows(band, s.valueGridCount), gridPen);
     DrawTimeAxis(painter, image.rect(), band, ScreenTimeColumns(image.width(), s.timeGridCount), mapping,
                  recording_->history,
-                 TimeAxisStyle{GridPen(s), QPen(ColourOf(s.gridColour), 1), h - 30, h - 15, kScreenTimeLabelHalfWidth,
+                 TimeAxisStyle{gridPen, QPen(ColourOf(s.gridColour), 1), h - 30, h - 15, kScreenTimeLabelHalfWidth,
                                PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels),
                                ComplementOf(s.backgroundColour), true});
     // Over the time axis and under the curves.
-    DrawTimeLabels(painter, image.rect(), band, view_, *recording_, s, ScreenTimeLabelStyle(s, h));
+    DrawTimeLabels(painter, image.rect(), band, view_, mapping, *recording_, s, ScreenTimeLabelStyle(s, h));
     const int count = CollectChannels(std::clamp(s.lineWidth, 1, 5));
     lastPlot_ = DrawCurves(painter, image.rect(), band, mapping, step, *recording_, channels_.data(), pens_.data(),
                            count, scratch_);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AppSettings.h"
+#include "Language.h"
 #include "Recording.h"
 
 namespace qrb {
@@ -149,7 +150,7 @@ ScaleGeometry LayoutScale(ScaleSide side, QSize area, const CurveDisplaySettings
     ScaleGeometry g = ScaleBasics(side, area, s, ValueBand::OnScreen(h));
     g.fontPixels = w / 4;
     g.fontFace = QStringLiteral("simsun");
-    if (language == 3) {
+    if (language == kRussian) {
         g.fontPixels = int(g.fontPixels * 1.2);
         g.fontFace = QStringLiteral("Arial");
     }
@@ -226,14 +227,6 @@ QString TimeAxisClockText(int64_t t) {
 
 // ---- Columns and samples ------------------------------------------------------------------------
 
-SampleNumber ColumnMapping::SampleAt(int x) const {
-    const SampleNumber end = std::max(first, last);
-    if (width <= 0) return first;
-    const double column = x == width - 1 ? double(width) : double(x);
-    const double n = double(first) + std::trunc((double(Span()) + 1.0) * column / double(width));
-    return SampleNumber(std::clamp(n, double(first), double(end)));
-}
-
 namespace {
 
 // Where column k starts, unclamped: the last column starts (and ends) past the last sample.
@@ -243,6 +236,11 @@ double ColumnStart(const ColumnMapping& mapping, int64_t k) {
 }
 
 }  // namespace
+
+SampleNumber ColumnMapping::SampleAt(int x) const {
+    if (width <= 0) return first;
+    return SampleNumber(std::clamp(ColumnStart(*this, x), double(first), double(std::max(first, last))));
+}
 
 int ColumnMapping::ColumnReaching(SampleNumber n, LabelColumnRule rule) const {
     // A sample outside the window stands at no column (the last column's range ends past it).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HistoryStore.h"
+#include "PageMetrics.h"
 
 namespace qrb {
 
@@ -18,13 +19,6 @@ struct CurveDisplaySettings;
 
 // A rectangle given by its edges (right and bottom excluded); an inverted one is empty.
 QRect EdgeRect(int left, int top, int right, int bottom);
-
-// Lengths on a printed page: n millimetres are trunc(n × k) device pixels, k the device's pixels
-// per millimetre (in single precision, as the page computes it once).
-struct PageScale {
-    float pixelsPerMm = 1;
-    int Mm(double n) const { return int(float(n) * pixelsPerMm); }
-};
 
 // ---- Areas ------------------------------------------------------------------------------------
 
@@ -129,6 +123,7 @@ std::vector<TimeColumn> ScreenTimeColumns(int width, int count);
 std::vector<TimeColumn> PaperTimeColumns(int width, int count, int halfLabelWidth);
 
 constexpr int kScreenTimeLabelHalfWidth = 24;
+// The screen's time texts, those of the time axis and of the time labels, are "simsun" this high.
 constexpr int kScreenTimeFontPixels = 12;
 
 // "yy-mm-dd" and "hh:mm:ss" of t in local time, as the time axis writes them.

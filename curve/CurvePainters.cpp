@@ -1,6 +1,5 @@
 #include "CurvePainters.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -61,6 +60,8 @@ void DrawScale(QPainter& painter, QRect area, const ScaleGeometry& scale, const 
     }
     if (!scale.unit.isEmpty()) painter.drawText(scale.unitBox.translated(at), Qt::AlignCenter | kTextFlags, scale.unit);
 }
+
+QPen GridPen(QColor colour, int lineStyle) { return QPen(colour, 1, lineStyle == 0 ? Qt::DotLine : Qt::SolidLine); }
 
 void DrawValueGrid(QPainter& painter, QRect area, const std::vector<int>& rows, const QPen& pen) {
     painter.setPen(pen);
@@ -130,34 +131,48 @@ void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, i
 
 }  // namespace
 
-PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
-                     const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
-                     PlotScratch& scratch) {
+// The join is named too: a PDF page records it with the pen.
+QPen CurvePen(QColor colour, int width) { return QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
+
+namespace {
+
+// Takes the record of every column the walk reaches (from 0, then every `columnStep`-th, and the
+// last) and puts each channel's point there at the fraction `fraction` gives. A column whose record
+// cannot be read repeats the previous one's values; before the first record read there is nothing
+// to repeat, and nothing is drawn.
+template <typename Fraction>
+PlotStats SampleColumns(QRect area, ValueBand band, const ColumnMapping& mapping, int columnStep, const HistoryStore& store,
+                        const ChannelCurve* channels, int channelCount, PlotScratch& scratch, Fraction fraction) {
     PlotStats stats;
-    channelCount = std::min(channelCount, kMaxChannels);
-    const int width = mapping.width;
-    if (width <= 0 || channelCount <= 0) return stats;
-    const HistoryStore& store = recording.history;
     const size_t length = store.RecordLength();
-    scratch.Reserve(width, length);
+    scratch.Reserve(mapping.width, length);
     uint8_t* record = scratch.Record();
     std::memset(record, 0, length);
-    const int columnStep = PlotColumnStep(mapping, step);
-    int points = 0;
-    for (int x = 0; x >= 0; x = NextPlotColumn(x, columnStep, width)) {
+    for (int x = 0; x >= 0; x = NextPlotColumn(x, columnStep, mapping.width)) {
         ++stats.columns;
-        // A record that cannot be read leaves the previous one in place: its values repeat. Before
-        // the first record read there is nothing to repeat, and nothing is drawn.
         if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++stats.recordsRead;
         else if (stats.recordsRead == 0) continue;
         for (int i = 0; i < channelCount; ++i) {
-            const double f = channels[i].PlotFraction(RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
+            const double f = fraction(channels[i], RecordColumn(record, length, channels[i].channel));
+            scratch.Points(i)[stats.points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
         }
-        ++points;
+        ++stats.points;
     }
-    if (points > 0) StrokeChannels(painter, scratch, pens, channelCount, points);
-    stats.points = points;
+    return stats;
+}
+
+}  // namespace
+
+PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
+                     const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
+                     PlotScratch& scratch) {
+    channelCount = std::min(channelCount, kMaxChannels);
+    if (mapping.width <= 0 || channelCount <= 0) return PlotStats();
+    const PlotStats stats = SampleColumns(area, band, mapping, PlotColumnStep(mapping, step), recording.history, channels,
+                                          channelCount, scratch, [](const ChannelCurve& curve, int16_t raw) {
+                                              return curve.PlotFraction(raw);
+                                          });
+    if (stats.points > 0) StrokeChannels(painter, scratch, pens, channelCount, stats.points);
     return stats;
 }
 
@@ -167,23 +182,13 @@ void DrawOverview(QPainter& painter, QRect area, const Recording& recording, con
     channelCount = std::min(channelCount, kMaxChannels);
     if (area.width() <= 0 || channelCount <= 0 || store.FirstSample() < 0) return;
     const ColumnMapping mapping{SampleNumber(store.FirstSample()), SampleNumber(store.LastSample()), area.width()};
-    const ValueBand band{0, area.height()};
-    const size_t length = store.RecordLength();
-    scratch.Reserve(area.width(), length);
-    uint8_t* record = scratch.Record();
-    std::memset(record, 0, length);
-    int points = 0, read = 0;
-    for (int x = 0; x < area.width(); ++x) {
-        if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++read;
-        else if (read == 0) continue;  // as in the plot: nothing before the first record read
-        for (int i = 0; i < channelCount; ++i) {
-            const double f = channels[i].RangeFraction(RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
-        }
-        ++points;
-    }
+    // Every column, unlimited fractions.
+    const PlotStats stats = SampleColumns(area, ValueBand{0, area.height()}, mapping, 1, store, channels, channelCount,
+                                          scratch, [](const ChannelCurve& curve, int16_t raw) {
+                                              return curve.RangeFraction(raw);
+                                          });
     painter.setPen(pen);
-    if (points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, points);
+    if (stats.points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, stats.points);
 }
 
 // ---- View marker, cursor and readout ------------------------------------------------------------
@@ -196,14 +201,6 @@ void DrawViewMarker(QPainter& painter, QRect marker, QColor colour) {
     painter.setCompositionMode(mode);
 }
 
-QString ReadoutTimeText(int64_t t) {
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(t);
-    const QDate d = local.date();
-    const QTime c = local.time();
-    return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), c.hour(), c.minute(),
-                             c.second());
-}
-
 void DrawReadout(QPainter& painter, QPoint origin, const ReadoutGeometry& g, int64_t time, const ReadoutEntry* entries,
                  const QColor* colours, int count, const ReadoutStyle& style) {
     if (g.box.width() <= 0) return;
@@ -214,7 +211,7 @@ void DrawReadout(QPainter& painter, QPoint origin, const ReadoutGeometry& g, int
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setFont(style.font);
     painter.setPen(Qt::black);
-    painter.drawText(g.HeaderRow().translated(origin), Qt::AlignCenter | kTextFlags, ReadoutTimeText(time));
+    painter.drawText(g.HeaderRow().translated(origin), Qt::AlignCenter | kTextFlags, QString::fromStdString(FormatLocalTime(time)));
     for (int k = 0; k < count; ++k) {
         const QRect cell = g.Cell(k).translated(origin);
         painter.fillRect(QRect(cell.left(), cell.top(), kReadoutRowHeight, kReadoutRowHeight).adjusted(3, 3, -3, -3),

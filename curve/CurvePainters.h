@@ -48,6 +48,9 @@ struct ScaleStyle {
 // The scale's ticks, labels and unit text in `area` (its geometry's coordinates put there).
 void DrawScale(QPainter& painter, QRect area, const ScaleGeometry& scale, const ScaleStyle& style);
 
+// The grid's pen: dotted for line style 0, else solid.
+QPen GridPen(QColor colour, int lineStyle);
+
 // Horizontal grid lines across `area` at the given rows (those of the scale ticks beside it).
 void DrawValueGrid(QPainter& painter, QRect area, const std::vector<int>& rows, const QPen& pen);
 
@@ -96,6 +99,9 @@ struct PlotStats {
     int points = 0;
 };
 
+// A channel's curve pen: solid, with square caps (see DrawCurves).
+QPen CurvePen(QColor colour, int width);
+
 // The curves of `channels` (in drawing order, each with its pen) over the mapping's window in
 // `area`, one record read per drawn column for all channels. A column whose record cannot be read
 // repeats the previous column's values; columns before the first record read are left out.
@@ -119,12 +125,9 @@ struct ReadoutStyle {
     QColor border;
     QColor alarmColour = QColor(255, 0, 0);
 };
-// The readout box (its geometry's coordinates moved by `origin`): the time in the header row, and
-// for each entry a square of its colour, its text, and a separator above it.
+// The readout box (its geometry's coordinates moved by `origin`): the local time (FormatLocalTime) in
+// the header row, and for each entry a square of its colour, its text, and a separator above it.
 void DrawReadout(QPainter& painter, QPoint origin, const ReadoutGeometry& geometry, int64_t time,
                  const ReadoutEntry* entries, const QColor* colours, int count, const ReadoutStyle& style);
-
-// "%d-%02d-%02d %02d:%02d:%02d" of t in local time, the readout's header.
-QString ReadoutTimeText(int64_t t);
 
 }  // namespace qrb

@@ -9,6 +9,7 @@
 #include "CurveCanvas.h"
 #include "CurvePainters.h"
 #include "CurveValues.h"
+#include "Fonts.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -31,16 +32,7 @@ int RightOf(const QRect& r) { return r.x() + r.width(); }
 int BottomOf(const QRect& r) { return r.y() + r.height(); }
 
 // The page's face at a height in device pixels, in the lightest weight it has.
-QFont PageFont(int pixels) {
-    QFont font(QStringLiteral("Microsoft Yahei"));
-    font.setPixelSize(std::max(pixels, 1));
-    font.setWeight(QFont::Thin);
-    return font;
-}
-
-QPen PaperGridPen(const CurveDisplaySettings& s) {
-    return QPen(kPaperGrid, 1, s.gridLineStyle == 0 ? Qt::DotLine : Qt::SolidLine);
-}
+QFont PageFont(int pixels) { return PixelFont(QStringLiteral("Microsoft Yahei"), pixels, QFont::Thin); }
 
 bool RowHasText(const PrintSettings& print, int row) {
     for (int i = row * kFooterColumns; i < (row + 1) * kFooterColumns; ++i)
@@ -124,7 +116,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     source.curve = &canvas.DisplaySettings();
     source.print = &canvas.PagePrintSettings();
     source.view = &canvas.View();
-    source.channelCount = canvas.ChannelCount();
+    source.channelCount = std::clamp(canvas.ChannelCount(), 0, kMaxChannels);
     source.interval = canvas.Interval();
     return source;
 }
@@ -162,7 +154,7 @@ public:
           curve_(*source.curve),
           print_(*source.print),
           page_(layout.page),
-          channelCount_(std::clamp(source.channelCount, 0, kMaxChannels)) {}
+          channelCount_(source.channelCount) {}
 
     void Draw() {
         painter_.fillRect(layout_.paper, Qt::white);
@@ -214,12 +206,18 @@ private:
         }
     }
 
+    // The channel numbers are written in the scales' font: scale 1 gives it even without room.
     void Scales() {
-        for (const auto& [side, area] : {std::pair{ScaleSide::Left, layout_.scale1}, std::pair{ScaleSide::Right, layout_.scale2}}) {
-            if (area.isEmpty()) continue;
-            const ScaleGeometry scale = LayoutPaperScale(side, area.size(), area.left(), curve_, page_);
-            DrawScale(painter_, area, scale, ScaleStyle{QColor(), QPen(Qt::black, 1), Qt::black, PageFont(scale.fontPixels)});
-        }
+        scaleFont_ = Scale(ScaleSide::Left, layout_.scale1);
+        if (!layout_.scale2.isEmpty()) Scale(ScaleSide::Right, layout_.scale2);
+    }
+
+    // Draws a value scale into its area; returns the font of its labels.
+    QFont Scale(ScaleSide side, const QRect& area) {
+        const ScaleGeometry scale = LayoutPaperScale(side, area.size(), area.left(), curve_, page_);
+        const QFont font = PixelFont(scale.fontFace, scale.fontPixels, QFont::Thin);
+        DrawScale(painter_, area, scale, ScaleStyle{QColor(), QPen(Qt::black, 1), Qt::black, font});
+        return font;
     }
 
     void CurveArea() {
@@ -228,19 +226,20 @@ private:
         const int w = area.width(), h = area.height();
         const ValueBand band = ValueBand::OnPaper(h, page_);
         const ColumnMapping mapping{source_.view->firstSample, source_.view->lastSample, w};
+        const QPen gridPen = GridPen(kPaperGrid, curve_.gridLineStyle);
         painter_.fillRect(QRect(area.left(), area.top(), w - 1, h), Qt::white);
         if (curve_.showGrid)
             DrawValueGrid(painter_, QRect(area.left(), area.top(), w - 1, h), DivisionRows(band, curve_.valueGridCount),
-                          PaperGridPen(curve_));
+                          gridPen);
         const int timePixels = int(double(page_.Mm(6)) / 2.5);
         const int halfLabel = 4 * timePixels / 2;
         DrawTimeAxis(painter_, area, band, PaperTimeColumns(w, curve_.timeGridCount, halfLabel), mapping,
                      recording_.history,
-                     TimeAxisStyle{PaperGridPen(curve_), QPen(kPaperGrid, 1), h - page_.Mm(6), h - page_.Mm(3), halfLabel,
+                     TimeAxisStyle{gridPen, QPen(kPaperGrid, 1), h - page_.Mm(6), h - page_.Mm(3), halfLabel,
                                    PageFont(timePixels), Qt::black, print_.hideTime == 0});
         Curves(area, band, mapping);
         // Over the curves: the labels' lines and texts, and the values beside the curves.
-        DrawTimeLabels(painter_, area, band, *source_.view, recording_, curve_,
+        DrawTimeLabels(painter_, area, band, *source_.view, mapping, recording_, curve_,
                        PaperTimeLabelStyle(curve_, print_.colourMode != 0, band, PlotColumnStep(mapping, 1)));
     }
 
@@ -253,7 +252,7 @@ private:
             if (!recording_.channels[c].shown) continue;
             channels[size_t(count)] = ChannelCurve(recording_, curve_, c);
             const QColor colour = print_.colourMode == 0 ? ColourOf(curve_.channelColour[c]) : QColor(Qt::black);
-            pens[size_t(count)] = QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+            pens[size_t(count)] = CurvePen(colour, width);
             ++count;
         }
         PlotScratch scratch;
@@ -264,15 +263,14 @@ private:
 
     // Each channel's number in a black box on its curve, at the first drawn column at least
     // c × width / divisions from the left: above the curve, or below it where the box would
-    // leave the value band.
+    // leave the value band; in the scales' font.
     void ChannelNumbers(const QRect& area, ValueBand band, const ChannelCurve* channels, int count, PlotScratch& scratch,
                         int points) {
         const int64_t divisions = std::max(curve_.timeGridCount, 1);
         const int boxHeight = page_.Mm(6);
         const int bandTop = area.top() + band.top;
-        const QFont font = PageFont(band.bottom - band.top > 0 ? (band.bottom - band.top) / 40 : 1);
-        const QFontMetrics metrics(font, painter_.device());
-        painter_.setFont(font);
+        const QFontMetrics metrics(scaleFont_, painter_.device());
+        painter_.setFont(scaleFont_);
         for (int i = 0; i < count; ++i) {
             // 3 mm, or as wide as a number of two digits needs.
             const QString number = QString::number(channels[i].channel + 1);
@@ -309,15 +307,15 @@ private:
     const PrintSettings& print_;
     PageScale page_;
     int channelCount_;
+    QFont scaleFont_;  // the value scales' labels
 };
 
 }  // namespace
 
 PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source) {
-    const int channels = std::clamp(source.channelCount, 0, kMaxChannels);
     const PrintedCurveLayout layout =
-        LayoutPrintedCurvePage(surface.pixels, PageScale{surface.pixelsPerMm}, *source.print,
-                               ShownChannels(*source.recording, channels), source.curve->scale2Enabled != 0);
+        LayoutPrintedCurvePage(surface.pixels, surface.Scale(), *source.print,
+                               ShownChannels(*source.recording, source.channelCount), source.curve->scale2Enabled != 0);
     painter.save();
     PageDrawing(painter, layout, source).Draw();
     painter.restore();

@@ -69,7 +69,7 @@ struct PlacedText {
 };
 
 // What the page prints: the recording, both settings records and the curve control's view window
-// and channel count as its last layout left them.
+// and channel count (0 … kMaxChannels) as its last layout left them.
 struct PrintedCurveSource {
     const Recording* recording = nullptr;
     const CurveDisplaySettings* curve = nullptr;

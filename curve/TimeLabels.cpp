@@ -8,6 +8,7 @@
 #include "AppSettings.h"
 #include "CurvePainters.h"
 #include "CurveValues.h"
+#include "Fonts.h"
 #include "Recording.h"
 #include "ViewWindow.h"
 
@@ -15,15 +16,7 @@ namespace qrb {
 
 namespace {
 
-constexpr int kScreenFontPixels = 12;
 constexpr int kPaperFontPixels = 72;
-
-QFont LabelFont(const QString& face, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font(face);
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 // Text whose cell's top-left corner is at `topLeft`, as the recorder software places its texts.
 void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, QPoint topLeft, const QString& text) {
@@ -34,7 +27,7 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& metrics, QPoint topLeft, 
 
 TimeLabelStyle ScreenTimeLabelStyle(const CurveDisplaySettings& s, int plotHeight) {
     TimeLabelStyle style;
-    style.font = LabelFont(QStringLiteral("simsun"), kScreenFontPixels);
+    style.font = PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels);
     style.lineColour = ComplementOf(s.backgroundColour);
     style.lineTop = 0;
     style.lineBottom = ValueBand::OnScreen(plotHeight).bottom;
@@ -43,7 +36,7 @@ TimeLabelStyle ScreenTimeLabelStyle(const CurveDisplaySettings& s, int plotHeigh
 
 TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& s, bool blackAndWhite, ValueBand band, int curveStep) {
     TimeLabelStyle style;
-    style.font = LabelFont(QStringLiteral("Microsoft Yahei"), kPaperFontPixels, QFont::Thin);
+    style.font = PixelFont(QStringLiteral("Microsoft Yahei"), kPaperFontPixels, QFont::Thin);
     style.lineColour = blackAndWhite ? QColor(Qt::black) : ComplementOf(s.backgroundColour);
     if (blackAndWhite) style.valueColour = Qt::black;
     style.lineTop = band.top;
@@ -56,11 +49,10 @@ TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& s, bool blackAndW
     return style;
 }
 
-void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const Recording& recording,
-                    const CurveDisplaySettings& s, const TimeLabelStyle& style) {
+void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
+                    const Recording& recording, const CurveDisplaySettings& s, const TimeLabelStyle& style) {
     const LabelStore& store = recording.labels;
     if (!store.part || area.width() <= 0) return;
-    const ColumnMapping mapping{view.firstSample, view.lastSample, area.width()};
     const int channelCount = recording.UsedChannels();
     const int middle = band.top + (band.bottom - band.top) / 2;
     painter.save();

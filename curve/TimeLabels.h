@@ -49,10 +49,11 @@ TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& settings, bool bl
 
 // The recording's labels whose time lies in the view window's [startTime, endTime], in the order
 // they were added, drawn into `area` (the plot: x from its left edge, the value band's and the
-// style's rows from its top) over the view's samples spread across the area's width. A label
+// style's rows from its top) at the columns of `mapping` (the view's samples spread across the
+// area's width, as the plot's curves are drawn). A label
 // whose sample no column holds is left out. Nothing is drawn unless the label store is bound to
 // the file's label part. The painter's pen and font are as they were afterwards.
-void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const Recording& recording,
-                    const CurveDisplaySettings& settings, const TimeLabelStyle& style);
+void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
+                    const Recording& recording, const CurveDisplaySettings& settings, const TimeLabelStyle& style);
 
 }  // namespace qrb

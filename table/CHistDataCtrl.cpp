@@ -77,7 +77,7 @@ void CHistDataCtrl::EnsureLayout() {
 void CHistDataCtrl::PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
     EnsureLayout();
     if (!recording_) return;
-    printScale_ = DrawPrintedTablePage(painter, surface, *recording_, rows_, page, pageCount).pixelsPerMm;
+    printScale_ = DrawPrintedTablePage(painter, surface, *recording_, rows_, page, pageCount).page.pixelsPerMm;
 }
 
 void CHistDataCtrl::ComputeRows() {

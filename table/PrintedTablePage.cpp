@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Fonts.h"
 #include "Recording.h"
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -19,13 +20,6 @@ constexpr int kFrameRows = 2 + kPrintedRowsPerPage;  // two header rows, then th
 constexpr int kFramePen = 5;
 constexpr int kHeaderDrop = 4;  // the channels' header texts stand 4 pixels lower
 constexpr int kCentred = Qt::AlignCenter | Qt::TextSingleLine;
-
-QFont PageFont(const QString& face, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font(face);
-    font.setPixelSize(std::max(pixels, 1));
-    font.setWeight(weight);
-    return font;
-}
 
 QString HeaderFace() { return QStringLiteral("Microsoft Yahei"); }
 
@@ -44,22 +38,22 @@ std::vector<TableColumn> PrintedColumns(const Recording& recording) {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
-PrintedTableLayout LayoutPrintedTablePage(QSize size, float pixelsPerMm, int dataColumns) {
+PrintedTableLayout LayoutPrintedTablePage(QSize size, PageScale page, int dataColumns) {
     PrintedTableLayout l;
-    l.pixelsPerMm = pixelsPerMm;
-    const int margin = l.Mm(10);
+    l.page = page;
+    const int margin = page.Mm(10);
     l.frame = QRect(margin, margin, std::max(0, size.width() - 2 * margin), std::max(0, size.height() - 2 * margin));
     l.rowHeight = l.frame.height() / kFrameRows;
-    l.rowNumberWidth = l.Mm(15);
-    l.timeWidth = l.Mm(40);
+    l.rowNumberWidth = page.Mm(15);
+    l.timeWidth = page.Mm(40);
     l.dataColumns = std::max(dataColumns, 0);
     // Without a data column only the row numbers and times print.
     if (l.dataColumns > 0) l.dataWidth = std::max(0, l.frame.width() - l.rowNumberWidth - l.timeWidth) / l.dataColumns;
-    l.textPixels = l.Mm(4);
+    l.textPixels = page.Mm(4);
     l.titlePixels = 2 * l.textPixels;
     l.rowPixels = int(0.7 * l.textPixels);
-    l.title = QRect(l.frame.left(), l.Mm(3), l.frame.width(), l.Mm(6));
-    l.footer = QRect(l.frame.left(), l.frame.top() + l.frame.height() + l.Mm(4), l.frame.width(), l.textPixels);
+    l.title = QRect(l.frame.left(), page.Mm(3), l.frame.width(), page.Mm(6));
+    l.footer = QRect(l.frame.left(), l.frame.top() + l.frame.height() + page.Mm(4), l.frame.width(), l.textPixels);
     return l;
 }
 
@@ -113,12 +107,13 @@ private:
         painter_.drawText(box, flags, text);
     }
 
-    // A cell's text in the painter's font, or smaller (down to half its height) so that it fits
-    // the cell's width: narrow columns would cut a tag or a value at both ends.
-    void FittedText(const QRect& box, const QString& text) {
+    // A cell's text in the painter's font (whose metrics are given), or smaller (down to half its
+    // height) so that it fits the cell's width: narrow columns would cut a tag or a value at both
+    // ends.
+    void FittedText(const QRect& box, const QString& text, const QFontMetrics& metrics) {
         if (box.width() < 1 || text.isEmpty()) return;
         const QFont font = painter_.font();
-        const int width = QFontMetrics(font, painter_.device()).horizontalAdvance(text);
+        const int width = metrics.horizontalAdvance(text);
         if (width <= box.width()) {
             painter_.drawText(box, kCentred, text);
             return;
@@ -152,13 +147,13 @@ private:
 
     void Title() {
         painter_.setPen(Qt::black);
-        painter_.setFont(PageFont(HeaderFace(), layout_.titlePixels, QFont::DemiBold));
+        painter_.setFont(PixelFont(HeaderFace(), layout_.titlePixels, QFont::DemiBold));
         Text(layout_.title, kCentred | Qt::TextDontClip, LoadText(text::DataTab));
     }
 
     void Footer(int page, int pageCount) {
         const PrintedTableFooter texts = TableFooterTexts(recording_, page, pageCount);
-        painter_.setFont(PageFont(HeaderFace(), layout_.textPixels));
+        painter_.setFont(PixelFont(HeaderFace(), layout_.textPixels));
         const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         Text(layout_.FooterThird(0), flags | Qt::AlignLeft, texts.device);
         Text(layout_.FooterThird(1), flags | Qt::AlignHCenter, texts.interval);
@@ -166,7 +161,8 @@ private:
     }
 
     void Header() {
-        painter_.setFont(PageFont(HeaderFace(), layout_.textPixels));
+        painter_.setFont(PixelFont(HeaderFace(), layout_.textPixels));
+        const QFontMetrics metrics(painter_.font(), painter_.device());
         const int top = layout_.frame.top(), h = layout_.rowHeight;
         auto twoRows = [&](int index) { return QRect(layout_.ColumnLeft(index), top, layout_.ColumnWidth(index), 2 * h); };
         Text(twoRows(0), kCentred, QStringLiteral("##"));
@@ -175,14 +171,15 @@ private:
             const int index = 2 + int(i);
             const ColumnHeader header = DataColumnHeader(recording_, columns_[i]);
             const QRect first(layout_.ColumnLeft(index), top + kHeaderDrop, layout_.ColumnWidth(index), h);
-            FittedText(first, header.tag);
-            FittedText(first.translated(0, h), header.unit);
+            FittedText(first, header.tag, metrics);
+            FittedText(first.translated(0, h), header.unit, metrics);
         }
     }
 
     void Rows(int page) {
         if (rows_.rowCount <= 0 || page < 1) return;
-        painter_.setFont(PageFont(QStringLiteral("Times New Roman"), layout_.rowPixels));
+        painter_.setFont(PixelFont(QStringLiteral("Times New Roman"), layout_.rowPixels));
+        const QFontMetrics metrics(painter_.font(), painter_.device());
         const int64_t first = int64_t(page - 1) * kPrintedRowsPerPage;
         RowCursor cursor(recording_, rows_);
         for (int k = 0; k < kPrintedRowsPerPage; ++k) {
@@ -192,7 +189,8 @@ private:
             Text(layout_.Cell(0, k), kCentred, QString::fromStdString(RowNumberText(row)));
             Text(layout_.Cell(1, k), kCentred, QString::fromStdString(SampleTimeText(cursor)));
             for (size_t i = 0; i < columns_.size(); ++i)
-                FittedText(layout_.Cell(2 + int(i), k), QString::fromStdString(DataCell(recording_, columns_[i], cursor).text));
+                FittedText(layout_.Cell(2 + int(i), k), QString::fromStdString(DataCell(recording_, columns_[i], cursor).text),
+                           metrics);
         }
     }
 
@@ -208,7 +206,7 @@ private:
 PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
                                         const RowSet& rows, int page, int pageCount) {
     std::vector<TableColumn> columns = PrintedColumns(recording);
-    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.pixelsPerMm, int(columns.size()));
+    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.Scale(), int(columns.size()));
     painter.save();
     TablePageDrawing(painter, layout, recording, rows, std::move(columns)).Draw(page, pageCount);
     painter.restore();

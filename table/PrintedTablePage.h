@@ -30,7 +30,7 @@ std::vector<TableColumn> PrintedColumns(const Recording& recording);
 
 // Where everything goes on a page, in device pixels.
 struct PrintedTableLayout {
-    float pixelsPerMm = 1;
+    PageScale page;
     QRect frame;          // the device less 10 mm on every side
     int rowHeight = 0;    // a 52nd of the frame: two header rows and 50 data rows
     int rowNumberWidth = 0;
@@ -43,7 +43,6 @@ struct PrintedTableLayout {
     int textPixels = 0;   // footer and header
     int rowPixels = 0;    // data rows
 
-    int Mm(double n) const { return int(float(n) * pixelsPerMm); }
     // Left edge and width of column `index`: 0 row number, 1 time, 2 + i data column i.
     int ColumnLeft(int index) const;
     int ColumnWidth(int index) const;
@@ -54,7 +53,7 @@ struct PrintedTableLayout {
     QRect FooterThird(int third) const;
 };
 
-PrintedTableLayout LayoutPrintedTablePage(QSize size, float pixelsPerMm, int dataColumns);
+PrintedTableLayout LayoutPrintedTablePage(QSize size, PageScale page, int dataColumns);
 
 // The footer's texts: device, interval, and "page - count".
 struct PrintedTableFooter {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Fonts.h"
 #include "ResourceIds.h"
 #include "Resources.h"
 #include "RowCursor.h"
@@ -261,8 +262,7 @@ TableTexts LoadTableTexts() {
     TableTexts texts;
     texts.rowNumber = LoadText(text::RowNumber);
     texts.time = LoadText(text::TimeHeader);
-    texts.font = QFont(QStringLiteral("simsun"));
-    texts.font.setPixelSize(12);
+    texts.font = PixelFont(QStringLiteral("simsun"), 12);
     return texts;
 }
 

@@ -1,7 +1,7 @@
 #include "Fonts.h"
 
-#include <QFont>
 #include <QStringList>
+#include <algorithm>
 
 namespace qrb {
 
@@ -22,6 +22,13 @@ void InstallFontSubstitutions() {
     for (const char* face : {"Arial", "MS Shell Dlg", "MS Sans Serif", "Tahoma"})
         QFont::insertSubstitutions(QString::fromUtf8(face), kSansFaces);
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"), kSerifFaces);
+}
+
+QFont PixelFont(const QString& face, int pixels, QFont::Weight weight) {
+    QFont font(face);
+    font.setPixelSize(std::max(pixels, 1));
+    font.setWeight(weight);
+    return font;
 }
 
 }  // namespace qrb

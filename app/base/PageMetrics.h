@@ -8,9 +8,18 @@ class QPaintDevice;
 
 namespace qrb {
 
+// Lengths on a printed page: n millimetres are trunc(n × k) device pixels, k the device's pixels
+// per millimetre (in single precision, as the page computes it once).
+struct PageScale {
+    float pixelsPerMm = 1;
+    int Mm(double n) const { return int(float(n) * pixelsPerMm); }
+};
+
 struct PageSurface {
     QSize pixels;
     float pixelsPerMm = 1;
+
+    PageScale Scale() const { return PageScale{pixelsPerMm}; }
 };
 
 // The device's width in pixels over its width in millimetres, in single precision as the printed

@@ -59,7 +59,7 @@ TEST(PrintedTablePageTest, FooterNamesDeviceIntervalAndPage) {
 TEST(PrintedTablePageTest, LayoutInMillimetresOfA600DpiPage) {
     const QImage page = PageImage(210, 297, 600);
     const float s = PixelsPerMm(page);
-    const PrintedTableLayout l = LayoutPrintedTablePage(page.size(), s, 5);
+    const PrintedTableLayout l = LayoutPrintedTablePage(page.size(), PageScale{s}, 5);
     EXPECT_EQ(l.frame.left(), 236);
     EXPECT_EQ(l.frame.top(), 236);
     EXPECT_EQ(l.frame.width(), page.width() - 2 * 236);
@@ -74,7 +74,7 @@ TEST(PrintedTablePageTest, LayoutInMillimetresOfA600DpiPage) {
     EXPECT_EQ(l.rowPixels, int(0.7 * l.textPixels));
     EXPECT_EQ(l.footer.top(), l.frame.top() + l.frame.height() + int(4 * s));
     // Without data columns only the row numbers and times print.
-    EXPECT_EQ(LayoutPrintedTablePage(page.size(), s, 0).dataWidth, 0);
+    EXPECT_EQ(LayoutPrintedTablePage(page.size(), PageScale{s}, 0).dataWidth, 0);
 }
 
 TEST(PrintedTablePageTest, ColumnsFollowTheScreensRule) {
@@ -148,7 +148,7 @@ TEST(PrintedTablePageTest, ControlPrintsItsRowsAndKeepsTheScale) {
     table.PrintPage(painter, SurfaceOf(page), 2, 2);
     painter.end();
     EXPECT_NEAR(table.PrintScale(), 23.6, 0.05);
-    const PrintedTableLayout l = LayoutPrintedTablePage(page.size(), table.PrintScale(), 7);
+    const PrintedTableLayout l = LayoutPrintedTablePage(page.size(), PageScale{table.PrintScale()}, 7);
     EXPECT_TRUE(HasText(page, l.Cell(0, 9)));  // row 60
     EXPECT_FALSE(HasText(page, l.Cell(0, 10)));
 }
