@@ -119,12 +119,10 @@ bool CChildFrame::Create() {
     tabs_->setExpanding(false);
 
     pages_[kCurveTab] = CreateCurvePage(client_);
-    pages_[kCurveTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kCurveTab]->SetRecording(recording_.get());
     tabs_->addTab(LoadText(text::CurveTab));
 
     pages_[kDataTab] = CreateDataPage(client_);
-    pages_[kDataTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
     for (CRecordingPage* page : pages_) page->SetEditor(this);

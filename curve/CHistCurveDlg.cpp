@@ -58,7 +58,6 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     curve_ = new CHistCurveCtrl(place);
     layout->addWidget(curve_);
-    curve_->modalHolder = [this](const std::function<void()>& steps) { RunModal(steps); };
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
 
     for (int id : kDatePickers) {

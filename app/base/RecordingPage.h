@@ -45,20 +45,12 @@ public:
 
     // Runs steps that open modal windows (a file dialog, a progress dialog, a message, a menu)
     // while the recording window holds itself and its Recording: a close request waits until the
-    // steps are done. A page without a window just runs them.
-    using ModalHolder = std::function<void(const std::function<void()>&)>;
-    void SetModalHolder(ModalHolder holder) { modalHolder_ = std::move(holder); }
-    void RunModal(const std::function<void()>& steps) const {
-        if (modalHolder_) modalHolder_(steps);
-        else steps();
-    }
+    // steps are done. A page without an editor just runs them.
+    void RunModal(const std::function<void()>& steps) const;
 
 protected:
     const Recording* recording_ = nullptr;
     CRecordingEditor* editor_ = nullptr;
-
-private:
-    ModalHolder modalHolder_;
 };
 
 // The two pages of a recording window, in tab order: the curve page (dialog 132) and the data
