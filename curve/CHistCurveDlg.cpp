@@ -2,7 +2,6 @@
 
 #include <QDateTimeEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressDialog>
@@ -169,13 +168,11 @@ void CHistCurveDlg::ExportSegment() {
     const QString folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
     QString path;
     RunModal([&] {
-        QFileDialog dialog(this, QStringLiteral("Data Export"), folder);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setDefaultSuffix(QStringLiteral("QRB"));
-        dialog.setNameFilter(QStringLiteral("Paperless Recorder Data(*.QRB)"));
-        dialog.selectFile(ExportFileName(start));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+        path = AskSaveFile(this, {.title = QStringLiteral("Data Export"),
+                                  .proposedName = ExportFileName(start),
+                                  .folder = folder,
+                                  .filters = QStringLiteral("Paperless Recorder Data(*.QRB)"),
+                                  .defaultSuffix = QStringLiteral("QRB")});
     });
     if (!path.isEmpty()) ExportSegmentTo(path, start, end);
 }

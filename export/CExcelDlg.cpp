@@ -1,7 +1,6 @@
 #include "CExcelDlg.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -24,21 +23,6 @@ constexpr const char* kSaveSuffix = "xlsx";
 
 // Progress goes to the window in steps of a thousandth, not once per row.
 constexpr uint64_t kProgressSteps = 1000;
-
-CExcelDlg::PathChooser& Chooser() {
-    static CExcelDlg::PathChooser chooser;
-    return chooser;
-}
-
-QString AskSavePath(QWidget* parent, const QString& defaultName) {
-    if (Chooser()) return Chooser()(parent, defaultName);
-    QFileDialog dialog(parent, QString::fromUtf8(kSaveTitle), defaultName, QString::fromUtf8(kSaveFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromUtf8(kSaveSuffix));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-}
 
 // The picture at the dialog's left: a sheet of cells under a green title band.
 class CExcelPicture : public QWidget {
@@ -69,12 +53,6 @@ protected:
 
 }  // namespace
 
-CExcelDlg::PathChooser CExcelDlg::SetPathChooser(PathChooser chooser) {
-    PathChooser previous = std::move(Chooser());
-    Chooser() = std::move(chooser);
-    return previous;
-}
-
 CExcelDlg::CExcelDlg(const Recording& recording, const RowSet& rows, QWidget* parent, Writer writer)
     : CTemplateDialog(resource::ExcelDialog, parent), recording_(recording), rows_(rows), writer_(std::move(writer)) {
     if (QWidget* placeholder = Control(resource::ExcelPicture)) {
@@ -101,7 +79,10 @@ void CExcelDlg::showEvent(QShowEvent* event) {
 }
 
 void CExcelDlg::Start() {
-    path_ = AskSavePath(this, DefaultFileName());
+    path_ = AskSaveFile(this, {.title = QString::fromUtf8(kSaveTitle),
+                               .proposedName = DefaultFileName(),
+                               .filters = QString::fromUtf8(kSaveFilter),
+                               .defaultSuffix = QString::fromUtf8(kSaveSuffix)});
     if (path_.isEmpty()) {
         QDialog::reject();
         return;

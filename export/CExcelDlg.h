@@ -20,8 +20,6 @@ class CExcelDlg : public CTemplateDialog {
     Q_OBJECT
 public:
     using Writer = std::function<ExcelExportResult(const Recording&, const ExcelExportRequest&, const ExcelExportProgress&)>;
-    // The save-file question: the chosen path, or empty when the user cancelled.
-    using PathChooser = std::function<QString(QWidget* parent, const QString& defaultName)>;
 
     // `rows`: the data table's rows as they stand (descending, rowStep, firstSample, lastSample,
     // rowCount). The writer is the workbook writer; tests give their own.
@@ -34,10 +32,6 @@ public:
     const QString& Path() const { return path_; }
     // The default file name the save question offers.
     QString DefaultFileName() const;
-
-    // Replaces the save-file question (tests answer it); answers the previous one, empty for the
-    // platform's file dialog.
-    static PathChooser SetPathChooser(PathChooser chooser);
 
     // While a worker runs, the dialog cannot be closed: its cancel button stops the worker.
     void reject() override;

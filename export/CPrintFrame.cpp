@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,23 +22,6 @@
 namespace qrb {
 
 namespace {
-
-QString ChooseSavePath(QWidget* parent, const QString& title, const QString& proposedName, const QString& filter,
-                       const QString& defaultSuffix) {
-    QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
-    dialog.setDefaultSuffix(defaultSuffix);
-    // A name typed without extension takes that of the filter chosen.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-        const qsizetype star = chosen.indexOf(QStringLiteral("*."));
-        if (star >= 0) dialog.setDefaultSuffix(chosen.mid(star + 2).section(QLatin1Char(')'), 0, 0));
-    });
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-}
 
 // The pages' progress in a dialog that can stop them; it shows only for a print that lasts.
 class PagesProgress {
@@ -68,21 +50,12 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-CPrintFrame::PathChooser& PathChooserHook() {
-    static CPrintFrame::PathChooser chooser;
-    return chooser;
-}
-
 CPrintFrame::PrintDialogRunner& PrintDialogHook() {
     static CPrintFrame::PrintDialogRunner runner;
     return runner;
 }
 
 }  // namespace
-
-CPrintFrame::PathChooser CPrintFrame::SetPathChooser(PathChooser chooser) {
-    return std::exchange(PathChooserHook(), std::move(chooser));
-}
 
 CPrintFrame::PrintDialogRunner CPrintFrame::SetPrintDialogRunner(PrintDialogRunner runner) {
     return std::exchange(PrintDialogHook(), std::move(runner));
@@ -197,9 +170,10 @@ void CPrintFrame::ZoomOut() { view_->SetZoomLevel(view_->ZoomLevel() - 1); }
 QString CPrintFrame::AskPath(int titleControl, const QString& filter, const QString& suffix) {
     QString title = bar_.Text(titleControl);
     title.remove(QStringLiteral("..."));
-    const QString proposed = ProposedPreviewName(QDateTime::currentDateTime());
-    const PathChooser& hook = PathChooserHook();
-    return hook ? hook(this, title, proposed, filter, suffix) : ChooseSavePath(this, title, proposed, filter, suffix);
+    return AskSaveFile(this, {.title = title,
+                              .proposedName = ProposedPreviewName(QDateTime::currentDateTime()),
+                              .filters = filter,
+                              .defaultSuffix = suffix});
 }
 
 void CPrintFrame::SaveImage() {

@@ -51,10 +51,6 @@ public:
     void SaveImage();
     void SavePdf();
 
-    // The save-file question (tests answer it): the chosen path, or empty when cancelled.
-    using PathChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposedName,
-                                              const QString& filter, const QString& defaultSuffix)>;
-    static PathChooser SetPathChooser(PathChooser chooser);
     // The print dialog (tests answer it): true to print with the printer as the dialog left it.
     using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent, int pageCount)>;
     static PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner);
