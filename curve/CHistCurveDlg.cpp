@@ -95,6 +95,10 @@ std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
     return {view.startTime, view.endTime};
 }
 
+void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int, int) {
+    curve_->PrintTo(painter, surface);
+}
+
 // ---- Pickers ------------------------------------------------------------------------------------
 
 void CHistCurveDlg::ReadPickers() {

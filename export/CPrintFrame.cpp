@@ -9,10 +9,6 @@
 #include <QVBoxLayout>
 
 #include "AppIcon.h"
-#include "CHistCurveCtrl.h"
-#include "CHistCurveDlg.h"
-#include "CHistDataCtrl.h"
-#include "CHistDataDlg.h"
 #include "CPreviewView.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
@@ -110,12 +106,7 @@ void CPrintFrame::StartPreview() {
 }
 
 void CPrintFrame::DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
-    if (!page_) return;
-    if (kind_ == PrintKind::Curve) {
-        if (auto* curve = qobject_cast<CHistCurveDlg*>(page_.data())) curve->CurveControl()->PrintTo(painter, surface);
-    } else if (auto* data = qobject_cast<CHistDataDlg*>(page_.data())) {
-        data->Table()->PrintPage(painter, surface, page, pageCount);
-    }
+    if (page_) page_->PrintPage(painter, surface, page, pageCount);
 }
 
 PageDrawer CPrintFrame::Drawer() {

@@ -38,8 +38,8 @@ public:
     const TemplateControls& Bar() const { return bar_; }
     const QPrinter& PreviewPrinter() const { return printer_; }
 
-    // Page `page` of the pages on a page surface, by the page's control; nothing when the page is
-    // gone.
+    // Page `page` of the pages on a page surface, as the recording window's page prints it; nothing
+    // when the page is gone.
     void DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount);
 
     // The bar's commands.

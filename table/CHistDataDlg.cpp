@@ -10,6 +10,7 @@
 
 #include "CHistDataCtrl.h"
 #include "DataPageInputs.h"
+#include "PrintedTablePage.h"
 #include "RecordingEditor.h"
 #include "Recording.h"
 #include "ResourceIds.h"
@@ -83,6 +84,12 @@ std::pair<int64_t, int64_t> CHistDataDlg::ShownTimeSpan() const { return shownSp
 const RowSet* CHistDataDlg::ShownRows() const {
     table_->EnsureLayout();
     return &table_->Rows();
+}
+
+int CHistDataDlg::PrintedPageCount() const { return PrintedTablePageCount(ShownRows()->rowCount); }
+
+void CHistDataDlg::PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) {
+    table_->PrintPage(painter, surface, page, count);
 }
 
 bool CHistDataDlg::Query() {
