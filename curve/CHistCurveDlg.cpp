@@ -243,12 +243,8 @@ void CHistCurveDlg::resizeEvent(QResizeEvent* event) {
 
 void CHistCurveDlg::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape are no dialog keys on the page: they neither close nor trigger anything.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: CRecordingPage::keyPressEvent(event);
-    }
+    if (IsDialogKey(event)) event->accept();
+    else CRecordingPage::keyPressEvent(event);
 }
 
 CRecordingPage* CreateCurvePage(QWidget* parent) { return new CHistCurveDlg(parent); }

@@ -170,15 +170,8 @@ void CExcelDlg::reject() {
 
 void CExcelDlg::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape are no dialog keys here: neither closes the dialog.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        CTemplateDialog::keyPressEvent(event);
-    }
+    if (IsDialogKey(event)) event->accept();
+    else CTemplateDialog::keyPressEvent(event);
 }
 
 }  // namespace qrb

@@ -165,12 +165,8 @@ void CHistDataDlg::LayOutBand() {
 
 // Enter and Escape close nothing: the focused control has had them.
 void CHistDataDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); break;
-    default: CRecordingPage::keyPressEvent(event);
-    }
+    if (IsDialogKey(event)) event->accept();
+    else CRecordingPage::keyPressEvent(event);
 }
 
 }  // namespace qrb
