@@ -4,15 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <atomic>
 #include <cerrno>
-#include <thread>
 
 #include "AppSettings.h"
+#include "BackgroundJob.h"
 #include "CHistCurveCtrl.h"
 #include "MessageBox.h"
 #include "Recording.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
-constexpr int kProgressSteps = 1000;
 
 const int kDatePickers[] = {control::CurveStartDate, control::CurveEndDate};
 const int kClockPickers[] = {control::CurveStartClock, control::CurveEndClock};
@@ -186,34 +184,27 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
         // stays until the writer has stopped.
-        std::atomic<uint64_t> written{0}, total{0};
-        std::atomic<bool> cancel{false}, done{false};
-        SegmentWriteResult result;
-        const Recording& recording = *recording_;
-        const std::string target = QFile::encodeName(path).toStdString();
-        std::thread writer([&] {
-            result = WriteSegment(recording, target, start, end, [&](uint64_t w, uint64_t t) {
-                written = w;
-                total = t;
-                return !cancel;
-            });
-            done = true;
-        });
         QProgressDialog progress(LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel), 0,
-                                 kProgressSteps, this);
+                                 BackgroundJob::kBarSteps, this);
         progress.setWindowTitle(LoadText(text::ApplicationName));
         progress.setAutoClose(false);
         progress.setAutoReset(false);
-        connect(&progress, &QProgressDialog::canceled, &progress, [&] { cancel = true; });
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &progress, [&] {
-            if (const uint64_t t = total) progress.setValue(int(written * kProgressSteps / t));
-            if (done) progress.done(QDialog::Accepted);
-        });
-        poll.start(50);
+        BackgroundJob job(progress.findChild<QProgressBar*>());
+        connect(&progress, &QProgressDialog::canceled, &job, [&] { job.Cancel(); });
+        SegmentWriteResult result;
+        const Recording& recording = *recording_;
+        const std::string target = QFile::encodeName(path).toStdString();
+        auto write = [&](BackgroundJob::Counts& counts) {
+            result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
+                counts.done = written;
+                counts.total = total;
+                return !counts.cancel;
+            });
+        };
+        job.Start(write, [&] { progress.done(QDialog::Accepted); });
         progress.exec();
-        if (!done) cancel = true;
-        writer.join();
+        // Closed before the writer ended: it stops, and the file stays as it was.
+        job.Stop();
         if (result.ok) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));

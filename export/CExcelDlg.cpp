@@ -21,9 +21,6 @@ constexpr const char* kSaveTitle = "Excel Export";
 constexpr const char* kSaveFilter = "Microsoft Excel Sheet(*.xlsx)";
 constexpr const char* kSaveSuffix = "xlsx";
 
-// Progress goes to the window in steps of a thousandth, not once per row.
-constexpr uint64_t kProgressSteps = 1000;
-
 // The picture at the dialog's left: a sheet of cells under a green title band.
 class CExcelPicture : public QWidget {
 public:
@@ -54,7 +51,11 @@ protected:
 }  // namespace
 
 CExcelDlg::CExcelDlg(const Recording& recording, const RowSet& rows, QWidget* parent, Writer writer)
-    : CTemplateDialog(resource::ExcelDialog, parent), recording_(recording), rows_(rows), writer_(std::move(writer)) {
+    : CTemplateDialog(resource::ExcelDialog, parent),
+      recording_(recording),
+      rows_(rows),
+      writer_(std::move(writer)),
+      job_(Get<QProgressBar>(control::ExcelProgress)) {
     if (QWidget* placeholder = Control(resource::ExcelPicture)) {
         auto* picture = new CExcelPicture(this);
         picture->setGeometry(placeholder->geometry());
@@ -63,10 +64,7 @@ CExcelDlg::CExcelDlg(const Recording& recording, const RowSet& rows, QWidget* pa
         connect(cancel, &QPushButton::clicked, this, &CExcelDlg::OnCancel);
 }
 
-CExcelDlg::~CExcelDlg() {
-    cancel_ = true;
-    if (worker_.joinable()) worker_.join();
-}
+CExcelDlg::~CExcelDlg() { job_.Stop(); }
 
 QString CExcelDlg::DefaultFileName() const { return QString::fromStdString(ExcelDefaultFileName(recording_, rows_)); }
 
@@ -92,35 +90,19 @@ void CExcelDlg::Start() {
     request.path = QFile::encodeName(path_).toStdString();
     request.rowNumberText = LoadText(text::RowNumber).toStdString();
     request.timeText = LoadText(text::TimeHeader).toStdString();
-    cancel_ = false;
     running_ = true;
-    worker_ = std::thread([this, request] {
-        uint64_t shownStep = UINT64_MAX;
+    auto work = [this, request](BackgroundJob::Counts& counts) {
         ExcelExportProgress progress;
-        progress.cancel = &cancel_;
-        progress.row = [this, &shownStep](uint64_t row, uint64_t rows) {
-            uint64_t step = row * kProgressSteps / rows;
-            if (step == shownStep) return;
-            shownStep = step;
-            QMetaObject::invokeMethod(this, [this, row, rows] { ShowRowProgress(row, rows); }, Qt::QueuedConnection);
+        progress.cancel = &counts.cancel;
+        progress.row = [&counts](uint64_t row, uint64_t rows) {
+            counts.done = row;
+            counts.total = rows;
         };
-        progress.closing = [this] { QMetaObject::invokeMethod(this, [this] { ShowClosing(); }, Qt::QueuedConnection); };
+        // The library compresses the sheets with no progress of its own: a busy bar says it works.
+        progress.closing = [&counts] { counts.busy = true; };
         result_ = writer_(recording_, request, progress);
-        QMetaObject::invokeMethod(this, [this] { OnWorkerEnded(); }, Qt::QueuedConnection);
-    });
-}
-
-void CExcelDlg::ShowRowProgress(uint64_t row, uint64_t rows) {
-    if (auto* bar = Get<QProgressBar>(control::ExcelProgress)) {
-        bar->setRange(0, int(rows));
-        bar->setValue(int(row));
-    }
-}
-
-void CExcelDlg::ShowClosing() {
-    // The library compresses the sheets with no progress of its own: a busy bar says it works.
-    if (auto* bar = Get<QProgressBar>(control::ExcelProgress)) bar->setRange(0, 0);
-    setCursor(Qt::BusyCursor);
+    };
+    job_.Start(work, [this] { OnWorkerEnded(); }, [this] { setCursor(Qt::BusyCursor); });
 }
 
 void CExcelDlg::OnCancel() {
@@ -130,12 +112,11 @@ void CExcelDlg::OnCancel() {
     }
     // The worker stops before its next row (or drops the workbook once it is compressed); the
     // dialog closes when it has ended.
-    cancel_ = true;
+    job_.Cancel();
     if (auto* cancel = Get<QPushButton>(control::ExcelCancel)) cancel->setEnabled(false);
 }
 
 void CExcelDlg::OnWorkerEnded() {
-    if (worker_.joinable()) worker_.join();
     running_ = false;
     unsetCursor();
     Report(result_);

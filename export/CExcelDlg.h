@@ -3,11 +3,10 @@
 // table's rows on a worker thread, shows its progress and offers to cancel. It stays open until
 // the worker has ended, so the recording it reads stays alive: its owner runs it modally.
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
+#include "BackgroundJob.h"
 #include "ExcelWorkbook.h"
 #include "RowSet.h"
 #include "TemplateDialog.h"
@@ -43,9 +42,6 @@ protected:
 private:
     void Start();
     void OnCancel();
-    // From the worker, through the event loop.
-    void ShowRowProgress(uint64_t row, uint64_t rows);
-    void ShowClosing();
     void OnWorkerEnded();
     void Report(const ExcelExportResult& result);
 
@@ -53,11 +49,11 @@ private:
     RowSet rows_;
     Writer writer_;
     QString path_;
-    std::thread worker_;
-    std::atomic<bool> cancel_{false};
     bool running_ = false;
     bool started_ = false;
     ExcelExportResult result_;
+    // Last: it stops the worker before the members the worker reads go.
+    BackgroundJob job_;
 };
 
 }  // namespace qrb
