@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "CHideDlg.h"
-#include "CHistCurveCtrl.h"
 #include "CHistCurveDlg.h"
 #include "CExcelDlg.h"
 #include "CPrintFrame.h"
@@ -19,7 +18,6 @@
 #include "CStatusBar.h"
 #include "EventListDialogs.h"
 #include "Fonts.h"
-#include "PrintedTablePage.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
 #include "Recording.h"
@@ -118,12 +116,10 @@ bool CChildFrame::Create() {
     tabs_->setExpanding(false);
 
     pages_[kCurveTab] = CreateCurvePage(client_);
-    pages_[kCurveTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kCurveTab]->SetRecording(recording_.get());
     tabs_->addTab(LoadText(text::CurveTab));
 
     pages_[kDataTab] = CreateDataPage(client_);
-    pages_[kDataTab]->SetModalHolder([this](const std::function<void()>& steps) { HoldWhile(steps); });
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
     for (CRecordingPage* page : pages_) page->SetEditor(this);
@@ -251,7 +247,7 @@ void CChildFrame::OnLabelManager() {
     CLabelManageDlg dialog(*this, this);
     RunModal(dialog);
     // Whatever the dialog ended with, the curve is drawn anew.
-    if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->CurveControl()->FullRedraw();
+    CurvePage()->CurveSettingsChanged();
 }
 
 // The handlers below hand their command to the page or dialog that carries it out.
@@ -263,9 +259,9 @@ void CChildFrame::OnZoomOutCurve() {
     if (auto* page = qobject_cast<CHistCurveDlg*>(CurvePage())) page->OnZoomOut();
 }
 
+// Commands reach a window only after Create() succeeded: the recording is there.
 template <typename Dialog>
 void CChildFrame::RunEventList() {
-    if (!recording_) return;
     Dialog dialog(*recording_, this);
     RunModal(dialog);
 }
@@ -277,18 +273,16 @@ void CChildFrame::OnAccumulationList() { RunEventList<CAccumulDlg>(); }
 
 // The statistics start from the span of the page on show.
 void CChildFrame::OnStatistics() {
-    if (!recording_) return;
     CStatisticDlg dialog(*recording_, this);
-    const CRecordingPage* page = CurrentTab() == kDataTab ? DataPage() : CurvePage();
-    auto [start, end] = page->ShownTimeSpan();
+    auto [start, end] = pages_[CurrentTab()]->ShownTimeSpan();
     dialog.SetSpan(start, end);
     RunModal(dialog);
 }
 
 void CChildFrame::OnExportExcel() {
     // The data table's rows as they stand; without a data table there is nothing to export.
-    const RowSet* rows = DataPage() ? DataPage()->ShownRows() : nullptr;
-    if (!rows || !recording_) return;
+    const RowSet* rows = DataPage()->ShownRows();
+    if (!rows) return;
     CExcelDlg dialog(*recording_, *rows, this);
     RunModal(dialog);
 }
@@ -303,17 +297,13 @@ std::vector<QWidget*> CChildFrame::PrintPreviews() const {
 // The curve prints after the print settings (Cancel prints nothing) as one page; the data table
 // as pages of 50 of its rows as they stand.
 void CChildFrame::OnPrintPreview() {
-    if (!recording_) return;
     const bool curve = CurrentTab() == kCurveTab;
-    int pages = 1;
     if (curve) {
         CPrintSetDlg settings(Settings(), this);
         if (RunModal(settings) == QDialog::Rejected) return;
-    } else {
-        const RowSet* rows = DataPage()->ShownRows();
-        pages = PrintedTablePageCount(rows ? rows->rowCount : 0);
     }
-    auto* preview = new CPrintFrame(this, curve ? CurvePage() : DataPage(), curve ? PrintKind::Curve : PrintKind::Table, pages);
+    CRecordingPage* page = pages_[CurrentTab()];
+    auto* preview = new CPrintFrame(this, page, curve ? PrintKind::Curve : PrintKind::Table, page->PrintedPageCount());
     std::erase_if(printPreviews_, [](const QPointer<QWidget>& p) { return p.isNull(); });
     AddPrintPreview(preview);
     preview->StartPreview();

@@ -76,7 +76,7 @@ public:
     // While one runs the window and its Recording stay: a close request waits until it ends.
     int RunModal(QDialog& dialog);
     // Runs steps that open modal windows the same way (a page's file dialog, progress, messages).
-    void HoldWhile(const std::function<void()>& steps);
+    void HoldWhile(const std::function<void()>& steps) override;
     bool HasOpenDialog() const { return openDialogs_ > 0; }
 
     // The print previews opened from this window: a second print opens a second preview; all of

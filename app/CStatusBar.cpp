@@ -99,7 +99,9 @@ CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent), panes_(new CStatus
 void CStatusBar::SetPaneText(int pane, const QString& text) {
     if (pane < 0 || pane >= kStatusPaneCount) return;
     panes_->texts[size_t(pane)] = text;
-    panes_->Refit();
+    // The message pane stretches: only the other panes' texts decide their widths.
+    if (pane == 0) panes_->update();
+    else panes_->Refit();
 }
 
 QString CStatusBar::PaneText(int pane) const {

@@ -10,6 +10,7 @@
 #include "CLabelManageDlg.h"
 #include "LanguageTables.h"
 #include "PrintedCurvePage.h"
+#include "RecordingEditor.h"
 
 namespace qrb {
 
@@ -168,8 +169,7 @@ void CHistCurveCtrl::ShowContextMenu(QPoint globalPosition) {
 }
 
 void CHistCurveCtrl::Hold(const std::function<void()>& steps) {
-    if (modalHolder) modalHolder(steps);
-    else steps();
+    editor_ ? editor_->HoldWhile(steps) : steps();
 }
 
 bool CHistCurveCtrl::AddLabelAtCursor() {

@@ -44,7 +44,8 @@ public:
     void Zoom(float f) { canvas_.Zoom(f); }
 
     // What changes the recording's time labels (the recording window, through the page). Without
-    // it the menu does not offer adding a label (3) or the label manager (4).
+    // it the menu does not offer adding a label (3) or the label manager (4). The menu's tracking
+    // and the label dialogs run while the editor holds the recording.
     void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
 
     // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
@@ -53,10 +54,6 @@ public:
     // Set start or end time at the cursor's time, switch the cursor, add a label at the cursor's
     // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes).
     void OnMenuCommand(int command);
-
-    // Runs the menu's tracking and the label dialogs while the recording window holds itself
-    // (set by the page).
-    std::function<void(const std::function<void()>&)> modalHolder;
 
     HitZone Zone() const { return canvas_.hitZone; }
     bool TrackingEnabled() const { return trackingEnabled_; }

@@ -2,18 +2,16 @@
 
 #include <QDateTimeEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <atomic>
 #include <cerrno>
-#include <thread>
 
 #include "AppSettings.h"
+#include "BackgroundJob.h"
 #include "CHistCurveCtrl.h"
 #include "MessageBox.h"
 #include "Recording.h"
@@ -27,7 +25,6 @@ namespace {
 
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
-constexpr int kProgressSteps = 1000;
 
 const int kDatePickers[] = {control::CurveStartDate, control::CurveEndDate};
 const int kClockPickers[] = {control::CurveStartClock, control::CurveEndClock};
@@ -58,7 +55,6 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     curve_ = new CHistCurveCtrl(place);
     layout->addWidget(curve_);
-    curve_->modalHolder = [this](const std::function<void()>& steps) { RunModal(steps); };
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
 
     for (int id : kDatePickers) {
@@ -95,6 +91,10 @@ void CHistCurveDlg::CurveSettingsChanged() {
 std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
     const ViewWindow& view = curve_->Canvas().View();
     return {view.startTime, view.endTime};
+}
+
+void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int, int) {
+    curve_->PrintTo(painter, surface);
 }
 
 // ---- Pickers ------------------------------------------------------------------------------------
@@ -168,13 +168,11 @@ void CHistCurveDlg::ExportSegment() {
     const QString folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
     QString path;
     RunModal([&] {
-        QFileDialog dialog(this, QStringLiteral("Data Export"), folder);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setDefaultSuffix(QStringLiteral("QRB"));
-        dialog.setNameFilter(QStringLiteral("Paperless Recorder Data(*.QRB)"));
-        dialog.selectFile(ExportFileName(start));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+        path = AskSaveFile(this, {.title = QStringLiteral("Data Export"),
+                                  .proposedName = ExportFileName(start),
+                                  .folder = folder,
+                                  .filters = QStringLiteral("Paperless Recorder Data(*.QRB)"),
+                                  .defaultSuffix = QStringLiteral("QRB")});
     });
     if (!path.isEmpty()) ExportSegmentTo(path, start, end);
 }
@@ -184,34 +182,27 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
         // stays until the writer has stopped.
-        std::atomic<uint64_t> written{0}, total{0};
-        std::atomic<bool> cancel{false}, done{false};
-        SegmentWriteResult result;
-        const Recording& recording = *recording_;
-        const std::string target = QFile::encodeName(path).toStdString();
-        std::thread writer([&] {
-            result = WriteSegment(recording, target, start, end, [&](uint64_t w, uint64_t t) {
-                written = w;
-                total = t;
-                return !cancel;
-            });
-            done = true;
-        });
         QProgressDialog progress(LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel), 0,
-                                 kProgressSteps, this);
+                                 BackgroundJob::kBarSteps, this);
         progress.setWindowTitle(LoadText(text::ApplicationName));
         progress.setAutoClose(false);
         progress.setAutoReset(false);
-        connect(&progress, &QProgressDialog::canceled, &progress, [&] { cancel = true; });
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &progress, [&] {
-            if (const uint64_t t = total) progress.setValue(int(written * kProgressSteps / t));
-            if (done) progress.done(QDialog::Accepted);
-        });
-        poll.start(50);
+        BackgroundJob job(progress.findChild<QProgressBar*>());
+        connect(&progress, &QProgressDialog::canceled, &job, [&] { job.Cancel(); });
+        SegmentWriteResult result;
+        const Recording& recording = *recording_;
+        const std::string target = QFile::encodeName(path).toStdString();
+        auto write = [&](BackgroundJob::Counts& counts) {
+            result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
+                counts.done = written;
+                counts.total = total;
+                return !counts.cancel;
+            });
+        };
+        job.Start(write, [&] { progress.done(QDialog::Accepted); });
         progress.exec();
-        if (!done) cancel = true;
-        writer.join();
+        // Closed before the writer ended: it stops, and the file stays as it was.
+        job.Stop();
         if (result.ok) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
@@ -241,12 +232,8 @@ void CHistCurveDlg::resizeEvent(QResizeEvent* event) {
 
 void CHistCurveDlg::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape are no dialog keys on the page: they neither close nor trigger anything.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: CRecordingPage::keyPressEvent(event);
-    }
+    if (IsDialogKey(event)) event->accept();
+    else CRecordingPage::keyPressEvent(event);
 }
 
 CRecordingPage* CreateCurvePage(QWidget* parent) { return new CHistCurveDlg(parent); }

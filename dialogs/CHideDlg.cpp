@@ -18,9 +18,7 @@ CHideDlg::CHideDlg(CRecordingEditor& editor, QWidget* parent)
     QTreeWidget* list = List();
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     ShowGridLines(*list);
-    list->setHeaderLabels({LoadText(text::ShowColumn), LoadText(text::Channel)});
-    list->header()->resizeSection(0, 45);
-    list->header()->resizeSection(1, 130);
+    SetReportColumns(*list, {{text::ShowColumn, Qt::AlignLeft, 45}, {text::Channel, Qt::AlignLeft, 130}});
     const Recording& recording = editor_.EditedRecording();
     const int channels = recording.UsedChannels();
     for (int c = 0; c < channels; ++c) {

@@ -39,7 +39,7 @@ CViewSetDlg::CViewSetDlg(AppSettings& settings, QWidget* parent)
 
     auto* channels = Get<QComboBox>(c::ViewSetChannel);
     const bool chinese = settings_.misc.language == 0;
-    for (int n = 1; n <= 32; ++n)
+    for (int n = 1; n <= kMaxChannels; ++n)
         channels->addItem(chinese ? QStringLiteral("通道%1").arg(n) : QStringLiteral("CH%1").arg(n));
     Get<QComboBox>(c::ViewSetChannelScale)->addItems({LoadText(text::Scale1Name), LoadText(text::Scale2Name)});
 
@@ -95,7 +95,7 @@ void CViewSetDlg::KeepChannel() {
 }
 
 void CViewSetDlg::OnChannelChosen(int channel) {
-    if (channel < 0 || channel >= 32) return;
+    if (channel < 0 || channel >= kMaxChannels) return;
     // The channel being left keeps what the dialog shows for it.
     KeepChannel();
     currentChannel_ = channel;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "AppSettings.h"
+#include "Recording.h"
 #include "TemplateDialog.h"
 
 class QLineEdit;
@@ -46,8 +47,8 @@ private:
     QLineEdit* Edit(int id) const;
 
     AppSettings& settings_;
-    uint32_t channelColours_[32] = {};
-    int32_t channelScales_[32] = {};
+    uint32_t channelColours_[kMaxChannels] = {};
+    int32_t channelScales_[kMaxChannels] = {};
     int currentChannel_ = 0;
     bool defaultsRestored_ = false;
 };

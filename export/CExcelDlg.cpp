@@ -1,7 +1,6 @@
 #include "CExcelDlg.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -21,24 +20,6 @@ namespace {
 constexpr const char* kSaveTitle = "Excel Export";
 constexpr const char* kSaveFilter = "Microsoft Excel Sheet(*.xlsx)";
 constexpr const char* kSaveSuffix = "xlsx";
-
-// Progress goes to the window in steps of a thousandth, not once per row.
-constexpr uint64_t kProgressSteps = 1000;
-
-CExcelDlg::PathChooser& Chooser() {
-    static CExcelDlg::PathChooser chooser;
-    return chooser;
-}
-
-QString AskSavePath(QWidget* parent, const QString& defaultName) {
-    if (Chooser()) return Chooser()(parent, defaultName);
-    QFileDialog dialog(parent, QString::fromUtf8(kSaveTitle), defaultName, QString::fromUtf8(kSaveFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromUtf8(kSaveSuffix));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-}
 
 // The picture at the dialog's left: a sheet of cells under a green title band.
 class CExcelPicture : public QWidget {
@@ -69,14 +50,12 @@ protected:
 
 }  // namespace
 
-CExcelDlg::PathChooser CExcelDlg::SetPathChooser(PathChooser chooser) {
-    PathChooser previous = std::move(Chooser());
-    Chooser() = std::move(chooser);
-    return previous;
-}
-
 CExcelDlg::CExcelDlg(const Recording& recording, const RowSet& rows, QWidget* parent, Writer writer)
-    : CTemplateDialog(resource::ExcelDialog, parent), recording_(recording), rows_(rows), writer_(std::move(writer)) {
+    : CTemplateDialog(resource::ExcelDialog, parent),
+      recording_(recording),
+      rows_(rows),
+      writer_(std::move(writer)),
+      job_(Get<QProgressBar>(control::ExcelProgress)) {
     if (QWidget* placeholder = Control(resource::ExcelPicture)) {
         auto* picture = new CExcelPicture(this);
         picture->setGeometry(placeholder->geometry());
@@ -85,10 +64,7 @@ CExcelDlg::CExcelDlg(const Recording& recording, const RowSet& rows, QWidget* pa
         connect(cancel, &QPushButton::clicked, this, &CExcelDlg::OnCancel);
 }
 
-CExcelDlg::~CExcelDlg() {
-    cancel_ = true;
-    if (worker_.joinable()) worker_.join();
-}
+CExcelDlg::~CExcelDlg() { job_.Stop(); }
 
 QString CExcelDlg::DefaultFileName() const { return QString::fromStdString(ExcelDefaultFileName(recording_, rows_)); }
 
@@ -101,7 +77,10 @@ void CExcelDlg::showEvent(QShowEvent* event) {
 }
 
 void CExcelDlg::Start() {
-    path_ = AskSavePath(this, DefaultFileName());
+    path_ = AskSaveFile(this, {.title = QString::fromUtf8(kSaveTitle),
+                               .proposedName = DefaultFileName(),
+                               .filters = QString::fromUtf8(kSaveFilter),
+                               .defaultSuffix = QString::fromUtf8(kSaveSuffix)});
     if (path_.isEmpty()) {
         QDialog::reject();
         return;
@@ -111,35 +90,19 @@ void CExcelDlg::Start() {
     request.path = QFile::encodeName(path_).toStdString();
     request.rowNumberText = LoadText(text::RowNumber).toStdString();
     request.timeText = LoadText(text::TimeHeader).toStdString();
-    cancel_ = false;
     running_ = true;
-    worker_ = std::thread([this, request] {
-        uint64_t shownStep = UINT64_MAX;
+    auto work = [this, request](BackgroundJob::Counts& counts) {
         ExcelExportProgress progress;
-        progress.cancel = &cancel_;
-        progress.row = [this, &shownStep](uint64_t row, uint64_t rows) {
-            uint64_t step = row * kProgressSteps / rows;
-            if (step == shownStep) return;
-            shownStep = step;
-            QMetaObject::invokeMethod(this, [this, row, rows] { ShowRowProgress(row, rows); }, Qt::QueuedConnection);
+        progress.cancel = &counts.cancel;
+        progress.row = [&counts](uint64_t row, uint64_t rows) {
+            counts.done = row;
+            counts.total = rows;
         };
-        progress.closing = [this] { QMetaObject::invokeMethod(this, [this] { ShowClosing(); }, Qt::QueuedConnection); };
+        // The library compresses the sheets with no progress of its own: a busy bar says it works.
+        progress.closing = [&counts] { counts.busy = true; };
         result_ = writer_(recording_, request, progress);
-        QMetaObject::invokeMethod(this, [this] { OnWorkerEnded(); }, Qt::QueuedConnection);
-    });
-}
-
-void CExcelDlg::ShowRowProgress(uint64_t row, uint64_t rows) {
-    if (auto* bar = Get<QProgressBar>(control::ExcelProgress)) {
-        bar->setRange(0, int(rows));
-        bar->setValue(int(row));
-    }
-}
-
-void CExcelDlg::ShowClosing() {
-    // The library compresses the sheets with no progress of its own: a busy bar says it works.
-    if (auto* bar = Get<QProgressBar>(control::ExcelProgress)) bar->setRange(0, 0);
-    setCursor(Qt::BusyCursor);
+    };
+    job_.Start(work, [this] { OnWorkerEnded(); }, [this] { setCursor(Qt::BusyCursor); });
 }
 
 void CExcelDlg::OnCancel() {
@@ -149,12 +112,11 @@ void CExcelDlg::OnCancel() {
     }
     // The worker stops before its next row (or drops the workbook once it is compressed); the
     // dialog closes when it has ended.
-    cancel_ = true;
+    job_.Cancel();
     if (auto* cancel = Get<QPushButton>(control::ExcelCancel)) cancel->setEnabled(false);
 }
 
 void CExcelDlg::OnWorkerEnded() {
-    if (worker_.joinable()) worker_.join();
     running_ = false;
     unsetCursor();
     Report(result_);
@@ -189,15 +151,8 @@ void CExcelDlg::reject() {
 
 void CExcelDlg::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape are no dialog keys here: neither closes the dialog.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        CTemplateDialog::keyPressEvent(event);
-    }
+    if (IsDialogKey(event)) event->accept();
+    else CTemplateDialog::keyPressEvent(event);
 }
 
 }  // namespace qrb

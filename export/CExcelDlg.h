@@ -3,11 +3,10 @@
 // table's rows on a worker thread, shows its progress and offers to cancel. It stays open until
 // the worker has ended, so the recording it reads stays alive: its owner runs it modally.
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
+#include "BackgroundJob.h"
 #include "ExcelWorkbook.h"
 #include "RowSet.h"
 #include "TemplateDialog.h"
@@ -20,8 +19,6 @@ class CExcelDlg : public CTemplateDialog {
     Q_OBJECT
 public:
     using Writer = std::function<ExcelExportResult(const Recording&, const ExcelExportRequest&, const ExcelExportProgress&)>;
-    // The save-file question: the chosen path, or empty when the user cancelled.
-    using PathChooser = std::function<QString(QWidget* parent, const QString& defaultName)>;
 
     // `rows`: the data table's rows as they stand (descending, rowStep, firstSample, lastSample,
     // rowCount). The writer is the workbook writer; tests give their own.
@@ -35,10 +32,6 @@ public:
     // The default file name the save question offers.
     QString DefaultFileName() const;
 
-    // Replaces the save-file question (tests answer it); answers the previous one, empty for the
-    // platform's file dialog.
-    static PathChooser SetPathChooser(PathChooser chooser);
-
     // While a worker runs, the dialog cannot be closed: its cancel button stops the worker.
     void reject() override;
 
@@ -49,9 +42,6 @@ protected:
 private:
     void Start();
     void OnCancel();
-    // From the worker, through the event loop.
-    void ShowRowProgress(uint64_t row, uint64_t rows);
-    void ShowClosing();
     void OnWorkerEnded();
     void Report(const ExcelExportResult& result);
 
@@ -59,11 +49,11 @@ private:
     RowSet rows_;
     Writer writer_;
     QString path_;
-    std::thread worker_;
-    std::atomic<bool> cancel_{false};
     bool running_ = false;
     bool started_ = false;
     ExcelExportResult result_;
+    // Last: it stops the worker before the members the worker reads go.
+    BackgroundJob job_;
 };
 
 }  // namespace qrb

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,10 +9,6 @@
 #include <QVBoxLayout>
 
 #include "AppIcon.h"
-#include "CHistCurveCtrl.h"
-#include "CHistCurveDlg.h"
-#include "CHistDataCtrl.h"
-#include "CHistDataDlg.h"
 #include "CPreviewView.h"
 #include "MessageBox.h"
 #include "RecordingPage.h"
@@ -23,23 +18,6 @@
 namespace qrb {
 
 namespace {
-
-QString ChooseSavePath(QWidget* parent, const QString& title, const QString& proposedName, const QString& filter,
-                       const QString& defaultSuffix) {
-    QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
-    dialog.setDefaultSuffix(defaultSuffix);
-    // A name typed without extension takes that of the filter chosen.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-        const qsizetype star = chosen.indexOf(QStringLiteral("*."));
-        if (star >= 0) dialog.setDefaultSuffix(chosen.mid(star + 2).section(QLatin1Char(')'), 0, 0));
-    });
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-}
 
 // The pages' progress in a dialog that can stop them; it shows only for a print that lasts.
 class PagesProgress {
@@ -68,21 +46,12 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-CPrintFrame::PathChooser& PathChooserHook() {
-    static CPrintFrame::PathChooser chooser;
-    return chooser;
-}
-
 CPrintFrame::PrintDialogRunner& PrintDialogHook() {
     static CPrintFrame::PrintDialogRunner runner;
     return runner;
 }
 
 }  // namespace
-
-CPrintFrame::PathChooser CPrintFrame::SetPathChooser(PathChooser chooser) {
-    return std::exchange(PathChooserHook(), std::move(chooser));
-}
 
 CPrintFrame::PrintDialogRunner CPrintFrame::SetPrintDialogRunner(PrintDialogRunner runner) {
     return std::exchange(PrintDialogHook(), std::move(runner));
@@ -137,12 +106,7 @@ void CPrintFrame::StartPreview() {
 }
 
 void CPrintFrame::DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
-    if (!page_) return;
-    if (kind_ == PrintKind::Curve) {
-        if (auto* curve = qobject_cast<CHistCurveDlg*>(page_.data())) curve->CurveControl()->PrintTo(painter, surface);
-    } else if (auto* data = qobject_cast<CHistDataDlg*>(page_.data())) {
-        data->Table()->PrintPage(painter, surface, page, pageCount);
-    }
+    if (page_) page_->PrintPage(painter, surface, page, pageCount);
 }
 
 PageDrawer CPrintFrame::Drawer() {
@@ -197,9 +161,10 @@ void CPrintFrame::ZoomOut() { view_->SetZoomLevel(view_->ZoomLevel() - 1); }
 QString CPrintFrame::AskPath(int titleControl, const QString& filter, const QString& suffix) {
     QString title = bar_.Text(titleControl);
     title.remove(QStringLiteral("..."));
-    const QString proposed = ProposedPreviewName(QDateTime::currentDateTime());
-    const PathChooser& hook = PathChooserHook();
-    return hook ? hook(this, title, proposed, filter, suffix) : ChooseSavePath(this, title, proposed, filter, suffix);
+    return AskSaveFile(this, {.title = title,
+                              .proposedName = ProposedPreviewName(QDateTime::currentDateTime()),
+                              .filters = filter,
+                              .defaultSuffix = suffix});
 }
 
 void CPrintFrame::SaveImage() {

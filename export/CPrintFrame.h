@@ -38,8 +38,8 @@ public:
     const TemplateControls& Bar() const { return bar_; }
     const QPrinter& PreviewPrinter() const { return printer_; }
 
-    // Page `page` of the pages on a page surface, by the page's control; nothing when the page is
-    // gone.
+    // Page `page` of the pages on a page surface, as the recording window's page prints it; nothing
+    // when the page is gone.
     void DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount);
 
     // The bar's commands.
@@ -51,10 +51,6 @@ public:
     void SaveImage();
     void SavePdf();
 
-    // The save-file question (tests answer it): the chosen path, or empty when cancelled.
-    using PathChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposedName,
-                                              const QString& filter, const QString& defaultSuffix)>;
-    static PathChooser SetPathChooser(PathChooser chooser);
     // The print dialog (tests answer it): true to print with the printer as the dialog left it.
     using PrintDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent, int pageCount)>;
     static PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <iterator>
 
 #include "ResourceIds.h"
 #include "Text.h"
@@ -16,7 +17,8 @@ CPrintSetDlg::CPrintSetDlg(AppSettings& settings, QWidget* parent)
     const PrintSettings& p = settings_.print;
     Get<QRadioButton>(p.colourMode == 0 ? c::PrintColour : c::PrintBlackAndWhite)->setChecked(true);
     TitleEdit()->setText(QString::fromStdU16String(FieldText(p.title)));
-    for (int i = 0; i < kPrintFooterCount; ++i) FooterEdit(i)->setText(QString::fromStdU16String(FieldText(p.footer[i])));
+    for (size_t i = 0; i < std::size(p.footer); ++i)
+        FooterEdit(int(i))->setText(QString::fromStdU16String(FieldText(p.footer[i])));
     Get<QCheckBox>(c::PrintChannelNumbers)->setChecked(p.printChannelNumbers != 0);
     Get<QCheckBox>(c::PrintChannelColourAndTag)->setChecked(p.printChannelColourAndTag != 0);
     Get<QCheckBox>(c::PrintHideTime)->setChecked(p.hideTime != 0);
@@ -32,9 +34,9 @@ void CPrintSetDlg::accept() {
     p.printChannelNumbers = Get<QCheckBox>(c::PrintChannelNumbers)->isChecked() ? 1 : 0;
     p.printChannelColourAndTag = Get<QCheckBox>(c::PrintChannelColourAndTag)->isChecked() ? 1 : 0;
     p.hideTime = Get<QCheckBox>(c::PrintHideTime)->isChecked() ? 1 : 0;
-    SetField(p.title, TitleEdit()->text().toStdU16String(), kPrintTitleLength);
-    for (int i = 0; i < kPrintFooterCount; ++i)
-        SetField(p.footer[i], FooterEdit(i)->text().toStdU16String(), kPrintFooterLength);
+    // Each field keeps what fits before its terminator.
+    SetField(p.title, TitleEdit()->text().toStdU16String());
+    for (size_t i = 0; i < std::size(p.footer); ++i) SetField(p.footer[i], FooterEdit(int(i))->text().toStdU16String());
     settings_.SavePrintSettings();
     QDialog::accept();
 }

@@ -10,10 +10,6 @@ class QLineEdit;
 
 namespace qrb {
 
-inline constexpr int kPrintTitleLength = 63;
-inline constexpr int kPrintFooterLength = 31;
-inline constexpr int kPrintFooterCount = 8;
-
 class CPrintSetDlg : public CTemplateDialog {
     Q_OBJECT
 public:

@@ -89,11 +89,15 @@ private:
         options.use_zip64 = LXW_FALSE;
         workbook_ = workbook_new_opt(target_.TemporaryPath().c_str(), &options);
         if (!workbook_) return Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        lxw_format* formats[kNumberFormatCount] = {};
         for (int i = 0; i < kNumberFormatCount; ++i) {
-            formats_[i] = workbook_add_format(workbook_);
-            if (!formats_[i]) return Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
-            format_set_num_format(formats_[i], kNumberFormatCodes[i]);
+            formats[i] = workbook_add_format(workbook_);
+            if (!formats[i]) return Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            format_set_num_format(formats[i], kNumberFormatCodes[i]);
         }
+        // A column's cells all share its number format.
+        for (const TableColumn& column : columns_)
+            columnFormats_.push_back(formats[int(ColumnNumberFormat(recording_, column))]);
         return true;
     }
 
@@ -113,10 +117,10 @@ private:
         if (!Check(worksheet_write_number(sheet_, row, kRowNumberColumn, double(index + 1), nullptr))) return false;
         std::string time = SampleTimeText(cursor);
         if (!Check(worksheet_write_string(sheet_, row, kTimeColumn, time.c_str(), nullptr))) return false;
-        lxw_col_t column = kFirstDataColumn;
-        for (const TableColumn& data : columns_) {
-            NumericCell cell = DataNumber(recording_, data, cursor);
-            if (!Check(worksheet_write_number(sheet_, row, column++, cell.value, formats_[int(cell.format)]))) return false;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const NumericCell cell = DataNumber(recording_, columns_[i], cursor);
+            if (!Check(worksheet_write_number(sheet_, row, kFirstDataColumn + lxw_col_t(i), cell.value, columnFormats_[i])))
+                return false;
         }
         return true;
     }
@@ -143,7 +147,7 @@ private:
     std::string temporaryFolder_;
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
-    lxw_format* formats_[kNumberFormatCount] = {};
+    std::vector<lxw_format*> columnFormats_;  // one per data column
     ExcelExportResult result_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "CHistDataCtrl.h"
 #include "DataPageInputs.h"
+#include "PrintedTablePage.h"
 #include "RecordingEditor.h"
 #include "Recording.h"
 #include "ResourceIds.h"
@@ -85,6 +86,12 @@ const RowSet* CHistDataDlg::ShownRows() const {
     return &table_->Rows();
 }
 
+int CHistDataDlg::PrintedPageCount() const { return PrintedTablePageCount(ShownRows()->rowCount); }
+
+void CHistDataDlg::PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) {
+    table_->PrintPage(painter, surface, page, count);
+}
+
 bool CHistDataDlg::Query() {
     std::optional<int64_t> start = CombineLocalTime(startDate_->date(), startTime_->time());
     std::optional<int64_t> end = CombineLocalTime(endDate_->date(), endTime_->time());
@@ -158,12 +165,8 @@ void CHistDataDlg::LayOutBand() {
 
 // Enter and Escape close nothing: the focused control has had them.
 void CHistDataDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); break;
-    default: CRecordingPage::keyPressEvent(event);
-    }
+    if (IsDialogKey(event)) event->accept();
+    else CRecordingPage::keyPressEvent(event);
 }
 
 }  // namespace qrb

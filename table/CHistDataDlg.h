@@ -30,9 +30,12 @@ public:
     // The table's rows as they stand.
     const RowSet* ShownRows() const override;
     // Runs the query again with what the band shows (after the channels' shown flags changed).
-    void RerunQuery() override { Query(); }
+    void RerunQuery() { Query(); }
     // Hidden or shown channels: the query runs again, so the table's columns follow the flags.
     void RecordingChanged(RecordingChange change) override;
+    // The table's rows as they stand, in printed pages of 50 rows.
+    int PrintedPageCount() const override;
+    void PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) override;
 
     // Query: the range from the pickers and the step from the step box; the pickers then show
     // the combined times and the box a usable step. False, with the table as it was, when the

@@ -1,6 +1,8 @@
 #include "MessageBox.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 #include "ResourceIds.h"
 #include "Resources.h"
@@ -11,6 +13,11 @@ namespace {
 
 MessageHook& Hook() {
     static MessageHook hook;
+    return hook;
+}
+
+SaveFileHook& SaveHook() {
+    static SaveFileHook hook;
     return hook;
 }
 
@@ -32,6 +39,25 @@ void ShowMessage(QWidget* parent, const QString& text, MessageKind kind, const Q
                                                               : QMessageBox::Warning;
     QMessageBox box(icon, caption.isEmpty() ? LoadText(text::ApplicationName) : caption, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+SaveFileHook SetSaveFileHook(SaveFileHook hook) { return std::exchange(SaveHook(), std::move(hook)); }
+
+QString AskSaveFile(QWidget* parent, const SaveQuestion& question) {
+    if (SaveHook()) return SaveHook()(parent, question);
+    QFileDialog dialog(parent, question.title, question.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(question.filters.split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    // A name typed without extension takes that of the filter chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+        const qsizetype star = chosen.indexOf(QStringLiteral("*."));
+        if (star >= 0) dialog.setDefaultSuffix(chosen.mid(star + 2).section(QLatin1Char(')'), 0, 0));
+    });
+    dialog.selectFile(question.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace qrb

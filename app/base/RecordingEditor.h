@@ -3,6 +3,7 @@
 // the channels' shown flags and the time labels change only through these operations, which the
 // recording window provides: it makes the change, then tells its pages what changed.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -33,6 +34,10 @@ public:
     bool ClearLabels(LabelError* error);
     // The whole list at once; `refused` (optional) is the index of the label that was refused.
     bool ReplaceLabels(std::span<const LabelDraft> labels, LabelError* error, int* refused);
+
+    // Runs steps that open modal windows (a file dialog, a progress dialog, a message, a menu)
+    // while the recording stays: the recording window holds itself until they are done.
+    virtual void HoldWhile(const std::function<void()>& steps) { steps(); }
 
 protected:
     // The recording the window owns (the window, not the editor, is what is const here).

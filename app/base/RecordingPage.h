@@ -8,10 +8,13 @@
 #include <functional>
 #include <utility>
 
+class QPainter;
+
 namespace qrb {
 
 class CRecordingEditor;
 class Recording;
+struct PageSurface;
 struct RowSet;
 enum class RecordingChange;
 
@@ -39,26 +42,20 @@ public:
     virtual std::pair<int64_t, int64_t> ShownTimeSpan() const;
     // The rows the page shows, when it shows table rows (the data page); null otherwise.
     virtual const RowSet* ShownRows() const { return nullptr; }
-    // Runs the page's query again with what its inputs show: the data page after the channels'
-    // shown flags changed. Nothing on a page without one.
-    virtual void RerunQuery() {}
+
+    // The page's printed pages: how many it has, and page `page` (1 to `count`) drawn on a page
+    // surface (a printer's page, a PDF page, a preview). None by default.
+    virtual int PrintedPageCount() const { return 0; }
+    virtual void PrintPage(QPainter&, const PageSurface&, int /*page*/, int /*count*/) {}
 
     // Runs steps that open modal windows (a file dialog, a progress dialog, a message, a menu)
     // while the recording window holds itself and its Recording: a close request waits until the
-    // steps are done. A page without a window just runs them.
-    using ModalHolder = std::function<void(const std::function<void()>&)>;
-    void SetModalHolder(ModalHolder holder) { modalHolder_ = std::move(holder); }
-    void RunModal(const std::function<void()>& steps) const {
-        if (modalHolder_) modalHolder_(steps);
-        else steps();
-    }
+    // steps are done. A page without an editor just runs them.
+    void RunModal(const std::function<void()>& steps) const;
 
 protected:
     const Recording* recording_ = nullptr;
     CRecordingEditor* editor_ = nullptr;
-
-private:
-    ModalHolder modalHolder_;
 };
 
 // The two pages of a recording window, in tab order: the curve page (dialog 132) and the data

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -185,6 +186,15 @@ CTemplateDialog::CTemplateDialog(int templateId, QWidget* parent) : QDialog(pare
     if (const DialogTemplate* t = controls_.Template()) {
         setWindowTitle(DialogText(t->id, "caption", t->caption));
         setFixedSize(controls_.Size());
+    }
+}
+
+bool IsDialogKey(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: return true;
+    default: return false;
     }
 }
 

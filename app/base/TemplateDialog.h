@@ -10,6 +10,8 @@
 
 #include "DialogTemplates.h"
 
+class QKeyEvent;
+
 namespace qrb {
 
 // Horizontal and vertical dialog base units of a font: the average width of the 52 Latin
@@ -49,6 +51,10 @@ private:
     DialogBaseUnits units_;
     std::map<int, QWidget*> controls_;
 };
+
+// Enter and Escape: the keys a dialog would take to press its default button or to close. Pages
+// and the dialogs that must stay open swallow them.
+bool IsDialogKey(const QKeyEvent* event);
 
 class CTemplateDialog : public QDialog {
     Q_OBJECT

@@ -201,9 +201,9 @@ TEST_F(RecordingWindowTest, PerFileCommandsFollowTheActiveWindowAndItsTab) {
     EXPECT_FALSE(child->CurvePage()->isVisibleTo(child));
     EXPECT_FALSE(child->OnCommand(command::ZoomInCurve));
     // The export starts with its save question; the user cancels it.
-    CExcelDlg::PathChooser previous = CExcelDlg::SetPathChooser([](QWidget*, const QString&) { return QString(); });
+    SaveFileHook previous = SetSaveFileHook([](QWidget*, const SaveQuestion&) { return QString(); });
     EXPECT_TRUE(child->OnCommand(command::ExportExcel));
-    CExcelDlg::SetPathChooser(previous);
+    SetSaveFileHook(previous);
 
     child->SelectTab(CChildFrame::kCurveTab);
     EXPECT_TRUE(enabled(command::ZoomInCurve));

@@ -1,6 +1,6 @@
 // The curve's menu commands on time labels, over the demo recording: adding a label at the
 // cursor's time (drawn at the cursor's column once the dialog ends with OK) and the label manager
-// (the plot drawn again when it closes), both run while the page's holder keeps the window, both
+// (the plot drawn again when it closes), both run while the editor holds the recording, both
 // changing the labels through the recording's editor. Without an editor they are not offered.
 #include <gtest/gtest.h>
 
@@ -129,17 +129,13 @@ TEST_F(LabelCommands, TheLabelManagerFromTheMenuRedrawsThePlotWhenItCloses) {
     control.FullRedraw();
     auto drawn = [&] { return !PixelsNear(Plot(), QRect(0, 0, Plot().width(), 40), LabelColour()).isEmpty(); };
     ASSERT_TRUE(drawn());
-    bool held = false;
-    control.modalHolder = [&](const std::function<void()>& steps) {
-        held = true;
-        steps();
-    };
+    editor.held = false;
     WhenOpen<CLabelManageDlg>([](CLabelManageDlg& dialog) {
         dialog.Get<QPushButton>(control::LabelManagerDeleteAll)->click();
         dialog.Get<QPushButton>(control::Ok)->click();
     });
     control.OnMenuCommand(4);
-    EXPECT_TRUE(held);
+    EXPECT_TRUE(editor.held);
     EXPECT_EQ(recording.labels.count, 0);
     EXPECT_FALSE(drawn());
 }

@@ -25,17 +25,17 @@ using namespace std::chrono_literals;
 class SaveAnswer {
 public:
     explicit SaveAnswer(QString path) : path_(std::move(path)) {
-        previous_ = CExcelDlg::SetPathChooser([this](QWidget*, const QString& defaultName) {
-            offered = defaultName;
+        previous_ = SetSaveFileHook([this](QWidget*, const SaveQuestion& question) {
+            offered = question.proposedName;
             return path_;
         });
     }
-    ~SaveAnswer() { CExcelDlg::SetPathChooser(std::move(previous_)); }
+    ~SaveAnswer() { SetSaveFileHook(std::move(previous_)); }
     QString offered;
 
 private:
     QString path_;
-    CExcelDlg::PathChooser previous_;
+    SaveFileHook previous_;
 };
 
 // Every message box with its caption and kind.

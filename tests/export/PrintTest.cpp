@@ -196,11 +196,11 @@ protected:
         curvePage.resize(900, 600);
         dataPage.SetRecording(&recording);
         dataPage.resize(900, 600);
-        previousChooser = CPrintFrame::SetPathChooser(
-            [this](QWidget*, const QString&, const QString& proposed, const QString& filter, const QString& suffix) {
-                asked.append(proposed + QLatin1Char('|') + filter + QLatin1Char('|') + suffix);
-                return answer;
-            });
+        previousChooser = SetSaveFileHook([this](QWidget*, const SaveQuestion& question) {
+            asked.append(question.proposedName + QLatin1Char('|') + question.filters + QLatin1Char('|') +
+                         question.defaultSuffix);
+            return answer;
+        });
         previousRunner = CPrintFrame::SetPrintDialogRunner([this](QPrinter& printer, QWidget*, int pages) {
             dialogPages = pages;
             printer.setOutputFileName(printed);
@@ -208,7 +208,7 @@ protected:
         });
     }
     ~PrintPreview() override {
-        CPrintFrame::SetPathChooser(previousChooser);
+        SetSaveFileHook(previousChooser);
         CPrintFrame::SetPrintDialogRunner(previousRunner);
         for (CPrintFrame* frame : {curve.data(), table.data()}) delete frame;
     }
@@ -232,7 +232,7 @@ protected:
     QString printed;  // where the print dialog prints to; empty: cancelled
     QStringList asked;
     int dialogPages = 0;
-    CPrintFrame::PathChooser previousChooser;
+    SaveFileHook previousChooser;
     CPrintFrame::PrintDialogRunner previousRunner;
 };
 
