@@ -1,7 +1,7 @@
-#include "CAboutDlg.h"
+#include "app/CAboutDlg.h"
 
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace qrb {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The About box, dialog 100: its title line shows the product title of the run's language.
-#include "TemplateDialog.h"
+#include "ui/TemplateDialog.h"
 
 namespace qrb {
 

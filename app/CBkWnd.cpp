@@ -1,9 +1,9 @@
-#include "CBkWnd.h"
+#include "app/CBkWnd.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "CChildFrame.h"
+#include "app/CChildFrame.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -7,23 +7,23 @@
 #include <QTimer>
 #include <utility>
 
-#include "CHideDlg.h"
-#include "CHistCurveDlg.h"
-#include "CExcelDlg.h"
-#include "CPrintFrame.h"
-#include "CPrintSetDlg.h"
-#include "CLabelManageDlg.h"
-#include "CMainFrame.h"
-#include "CStatisticDlg.h"
-#include "CStatusBar.h"
-#include "EventListDialogs.h"
-#include "Fonts.h"
-#include "MessageBox.h"
-#include "RecordingPage.h"
-#include "Recording.h"
-#include "ResourceIds.h"
-#include "Resources.h"
-#include "RowSet.h"
+#include "app/CMainFrame.h"
+#include "app/CStatusBar.h"
+#include "export/CExcelDlg.h"
+#include "export/CPrintFrame.h"
+#include "export/CPrintSetDlg.h"
+#include "model/Recording.h"
+#include "model/RowSet.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+#include "ui/RecordingPage.h"
+#include "views/curve/CHistCurveDlg.h"
+#include "views/curve/CLabelManageDlg.h"
+#include "views/dialogs/CHideDlg.h"
+#include "views/dialogs/CStatisticDlg.h"
+#include "views/dialogs/EventListDialogs.h"
 
 namespace qrb {
 

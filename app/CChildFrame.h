@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "Container.h"
-#include "RecordingEditor.h"
+#include "model/Container.h"
+#include "ui/RecordingEditor.h"
 
 class QDialog;
 class QTabBar;

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,22 +16,22 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "AppIcon.h"
-#include "AppSettings.h"
-#include "CAboutDlg.h"
-#include "CBkWnd.h"
-#include "CChildFrame.h"
-#include "CQRBApp.h"
-#include "CStatusBar.h"
-#include "CPrintSetDlg.h"
-#include "CViewSetDlg.h"
-#include "Fonts.h"
-#include "LanguageTables.h"
-#include "LiveMonitor.h"
-#include "MenuTemplate.h"
-#include "RecordingPage.h"
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "app/CAboutDlg.h"
+#include "app/CBkWnd.h"
+#include "app/CChildFrame.h"
+#include "app/CQRBApp.h"
+#include "app/CStatusBar.h"
+#include "app/LiveMonitor.h"
+#include "export/CPrintSetDlg.h"
+#include "resources/LanguageTables.h"
+#include "resources/MenuTemplate.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/AppIcon.h"
+#include "ui/AppSettings.h"
+#include "ui/Fonts.h"
+#include "ui/RecordingPage.h"
+#include "views/dialogs/CViewSetDlg.h"
 
 namespace qrb {
 

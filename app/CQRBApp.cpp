@@ -1,19 +1,19 @@
-#include "CQRBApp.h"
+#include "app/CQRBApp.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
 
-#include "AppIcon.h"
-#include "CMainFrame.h"
-#include "Fonts.h"
-#include "Language.h"
-#include "LanguageModule.h"
-#include "MessageBox.h"
-#include "ResourceIds.h"
-#include "Resources.h"
-#include "SingleInstance.h"
+#include "app/CMainFrame.h"
+#include "app/SingleInstance.h"
+#include "resources/LanguageModule.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/AppIcon.h"
+#include "ui/Fonts.h"
+#include "ui/Language.h"
+#include "ui/MessageBox.h"
 
 namespace qrb {
 

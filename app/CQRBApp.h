@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "AppSettings.h"
+#include "ui/AppSettings.h"
 
 namespace qrb {
 

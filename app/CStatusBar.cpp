@@ -1,11 +1,11 @@
-#include "CStatusBar.h"
+#include "app/CStatusBar.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOption>
 
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "LiveMonitor.h"
+#include "app/LiveMonitor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "MessageBox.h"
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/MessageBox.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "CQRBApp.h"
+#include "app/CQRBApp.h"
 
 int main(int argc, char** argv) {
     qrb::CQRBApp app(argc, argv);

@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AppSettings.h"
-#include "CurveCanvas.h"
-#include "PageMetrics.h"
-#include "PrintedCurvePage.h"
-#include "LargeHistoryFile.h"
-#include "Fonts.h"
-#include "Recording.h"
+#include "model/Recording.h"
+#include "tests/fixtures/LargeHistoryFile.h"
+#include "ui/AppSettings.h"
+#include "ui/Fonts.h"
+#include "ui/PageMetrics.h"
+#include "views/curve/CurveCanvas.h"
+#include "views/curve/PrintedCurvePage.h"
 
 // Every allocation of the process (the program's and Qt's) is counted, so a drawing's allocations
 // can be read off: the C allocator's entry points are taken over and passed on to glibc's own.

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "ExcelWorkbook.h"
-#include "Fixtures.h"
-#include "LargeHistoryFile.h"
-#include "Recording.h"
-#include "RowCursor.h"
-#include "TableCells.h"
+#include "export/ExcelWorkbook.h"
+#include "model/Recording.h"
+#include "model/RowCursor.h"
+#include "model/TableCells.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
 
 namespace qrb {
 namespace {

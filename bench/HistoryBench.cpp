@@ -7,12 +7,12 @@
 #include <map>
 #include <vector>
 
-#include "FileImage.h"
-#include "Fixtures.h"
-#include "LargeHistoryFile.h"
-#include "Recording.h"
-#include "RowSet.h"
-#include "TableCells.h"
+#include "model/FileImage.h"
+#include "model/Recording.h"
+#include "model/RowSet.h"
+#include "model/TableCells.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
 
 namespace qrb {
 namespace {

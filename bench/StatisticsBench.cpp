@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "DemoRecording.h"
-#include "FileImage.h"
-#include "Fixtures.h"
-#include "LargeHistoryFile.h"
-#include "Recording.h"
-#include "Statistics.h"
+#include "model/DemoRecording.h"
+#include "model/FileImage.h"
+#include "model/Recording.h"
+#include "model/Statistics.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
 
 namespace qrb {
 namespace {

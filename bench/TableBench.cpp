@@ -17,13 +17,13 @@
 #include <malloc.h>
 #include <new>
 
-#include "CHistDataCtrl.h"
-#include "Fixtures.h"
-#include "LargeHistoryFile.h"
-#include "Fonts.h"
-#include "PageMetrics.h"
-#include "PrintedTablePage.h"
-#include "Recording.h"
+#include "model/Recording.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
+#include "ui/Fonts.h"
+#include "ui/PageMetrics.h"
+#include "views/table/CHistDataCtrl.h"
+#include "views/table/PrintedTablePage.h"
 
 // Every heap allocation of the process is counted, with the bytes it holds.
 namespace {

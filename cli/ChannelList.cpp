@@ -1,4 +1,4 @@
-#include "ChannelList.h"
+#include "cli/ChannelList.h"
 
 #include <algorithm>
 #include <climits>

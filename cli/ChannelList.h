@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "Recording.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "model/Recording.h"
 
 namespace qrb::cli {
 

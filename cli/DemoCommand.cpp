@@ -4,9 +4,9 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "DemoRecording.h"
-#include "FileImage.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "model/DemoRecording.h"
+#include "model/FileImage.h"
 
 namespace qrb::cli {
 

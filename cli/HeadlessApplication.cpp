@@ -1,8 +1,8 @@
-#include "HeadlessApplication.h"
+#include "cli/HeadlessApplication.h"
 
 #include <QApplication>
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 namespace qrb::cli {
 

@@ -3,10 +3,10 @@
 #include <iomanip>
 #include <ostream>
 
-#include "BuiltinStrings.h"
-#include "Json.h"
-#include "TextWidth.h"
-#include "Tool.h"
+#include "cli/Json.h"
+#include "cli/TextWidth.h"
+#include "cli/Tool.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb::cli {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "Json.h"
-#include "Tool.h"
+#include "cli/Json.h"
+#include "cli/Tool.h"
 
 namespace qrb::cli {
 

@@ -6,16 +6,16 @@
 #include <ostream>
 #include <set>
 
-#include "ChannelList.h"
-#include "CurveCanvas.h"
-#include "CurveRender.h"
-#include "HeadlessApplication.h"
-#include "PrintJob.h"
-#include "PrintedCurvePage.h"
-#include "PrintedTablePage.h"
-#include "Resources.h"
-#include "RowsCommand.h"
-#include "ToolSettings.h"
+#include "cli/ChannelList.h"
+#include "cli/HeadlessApplication.h"
+#include "cli/RowsCommand.h"
+#include "cli/ToolSettings.h"
+#include "export/PrintJob.h"
+#include "resources/Resources.h"
+#include "views/curve/CurveCanvas.h"
+#include "views/curve/CurveRender.h"
+#include "views/curve/PrintedCurvePage.h"
+#include "views/table/PrintedTablePage.h"
 
 namespace qrb::cli {
 

@@ -4,11 +4,11 @@
 #include <QImage>
 #include <ostream>
 
-#include "AppSettings.h"
-#include "CurveRender.h"
-#include "HeadlessApplication.h"
-#include "Tool.h"
-#include "ToolSettings.h"
+#include "cli/HeadlessApplication.h"
+#include "cli/Tool.h"
+#include "cli/ToolSettings.h"
+#include "ui/AppSettings.h"
+#include "views/curve/CurveRender.h"
 
 namespace qrb::cli {
 

@@ -1,17 +1,17 @@
 // qrbtool rows: the history data table's rows as text, CSV or JSON.
-#include "RowsCommand.h"
+#include "cli/RowsCommand.h"
 
 #include <algorithm>
 #include <ostream>
 #include <vector>
 
-#include "BuiltinStrings.h"
-#include "Json.h"
-#include "ResourceIds.h"
-#include "RowCursor.h"
-#include "RowSet.h"
-#include "TableCells.h"
-#include "TextWidth.h"
+#include "cli/Json.h"
+#include "cli/TextWidth.h"
+#include "model/RowCursor.h"
+#include "model/RowSet.h"
+#include "model/TableCells.h"
+#include "resources/BuiltinStrings.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb::cli {
 

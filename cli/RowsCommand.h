@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "RowSet.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "model/RowSet.h"
 
 namespace qrb::cli {
 

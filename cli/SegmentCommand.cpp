@@ -2,8 +2,8 @@
 #include <limits>
 #include <ostream>
 
-#include "SegmentWriter.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "model/SegmentWriter.h"
 
 namespace qrb::cli {
 

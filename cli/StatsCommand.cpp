@@ -4,12 +4,12 @@
 #include <array>
 #include <ostream>
 
-#include "BuiltinStrings.h"
-#include "Json.h"
-#include "ResourceIds.h"
-#include "Statistics.h"
-#include "TextWidth.h"
-#include "Tool.h"
+#include "cli/Json.h"
+#include "cli/TextWidth.h"
+#include "cli/Tool.h"
+#include "model/Statistics.h"
+#include "resources/BuiltinStrings.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb::cli {
 

@@ -1,4 +1,4 @@
-#include "TextWidth.h"
+#include "cli/TextWidth.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Tool.h"
+#include "cli/Tool.h"
 
 #include <algorithm>
 #include <ctime>
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb::cli {
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb::cli {
 

@@ -1,4 +1,4 @@
-#include "ToolSettings.h"
+#include "cli/ToolSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "AppSettings.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "ui/AppSettings.h"
 
 namespace qrb::cli {
 

@@ -2,11 +2,11 @@
 #include <ostream>
 #include <set>
 
-#include "BuiltinStrings.h"
-#include "ChannelList.h"
-#include "ExcelWorkbook.h"
-#include "ResourceIds.h"
-#include "RowsCommand.h"
+#include "cli/ChannelList.h"
+#include "cli/RowsCommand.h"
+#include "export/ExcelWorkbook.h"
+#include "resources/BuiltinStrings.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb::cli {
 

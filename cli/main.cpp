@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "Tool.h"
+#include "cli/Tool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,4 +1,4 @@
-#include "CExcelDlg.h"
+#include "export/CExcelDlg.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "MessageBox.h"
-#include "Recording.h"
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "model/Recording.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/MessageBox.h"
 
 namespace qrb {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "BackgroundJob.h"
-#include "ExcelWorkbook.h"
-#include "RowSet.h"
-#include "TemplateDialog.h"
+#include "export/ExcelWorkbook.h"
+#include "model/RowSet.h"
+#include "ui/BackgroundJob.h"
+#include "ui/TemplateDialog.h"
 
 namespace qrb {
 

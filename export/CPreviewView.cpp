@@ -1,4 +1,4 @@
-#include "CPreviewView.h"
+#include "export/CPreviewView.h"
 
 #include <QPainter>
 #include <QScrollBar>

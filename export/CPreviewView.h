@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPageLayout>
 
-#include "PageMetrics.h"
-#include "PrintJob.h"
+#include "export/PrintJob.h"
+#include "ui/PageMetrics.h"
 
 namespace qrb {
 

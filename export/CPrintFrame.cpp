@@ -1,4 +1,4 @@
-#include "CPrintFrame.h"
+#include "export/CPrintFrame.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "AppIcon.h"
-#include "CPreviewView.h"
-#include "MessageBox.h"
-#include "RecordingPage.h"
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "export/CPreviewView.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/AppIcon.h"
+#include "ui/MessageBox.h"
+#include "ui/RecordingPage.h"
 
 namespace qrb {
 

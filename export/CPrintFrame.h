@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "PrintJob.h"
-#include "TemplateDialog.h"
+#include "export/PrintJob.h"
+#include "ui/TemplateDialog.h"
 
 namespace qrb {
 

@@ -1,12 +1,12 @@
-#include "CPrintSetDlg.h"
+#include "export/CPrintSetDlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <iterator>
 
-#include "ResourceIds.h"
-#include "Text.h"
+#include "model/Text.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb {
 

@@ -3,8 +3,8 @@
 // footers and whether to print channel numbers, channel colours and tags, and the time. It shows
 // the run's print settings; OK stores them (a title keeps 63 characters, a footer 31) and writes
 // them to the settings file, Cancel changes nothing.
-#include "AppSettings.h"
-#include "TemplateDialog.h"
+#include "ui/AppSettings.h"
+#include "ui/TemplateDialog.h"
 
 class QLineEdit;
 

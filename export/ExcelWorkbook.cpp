@@ -1,4 +1,4 @@
-#include "ExcelWorkbook.h"
+#include "export/ExcelWorkbook.h"
 
 #include <xlsxwriter.h>
 
@@ -7,10 +7,10 @@
 #include <system_error>
 #include <vector>
 
-#include "Recording.h"
-#include "ReplacementFile.h"
-#include "RowCursor.h"
-#include "TableCells.h"
+#include "model/Recording.h"
+#include "model/ReplacementFile.h"
+#include "model/RowCursor.h"
+#include "model/TableCells.h"
 
 namespace qrb {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "RowSet.h"
+#include "model/RowSet.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "PrintJob.h"
+#include "export/PrintJob.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -11,8 +11,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace qrb {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "PageMetrics.h"
+#include "ui/PageMetrics.h"
 
 class QDateTime;
 class QImage;

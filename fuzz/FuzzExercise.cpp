@@ -1,8 +1,8 @@
-#include "FuzzExercise.h"
+#include "fuzz/FuzzExercise.h"
 
-#include "RowCursor.h"
-#include "RowSet.h"
-#include "TableCells.h"
+#include "model/RowCursor.h"
+#include "model/RowSet.h"
+#include "model/TableCells.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb::fuzz {
 

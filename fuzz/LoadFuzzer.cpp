@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "FileImage.h"
-#include "FuzzExercise.h"
+#include "fuzz/FuzzExercise.h"
+#include "model/FileImage.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "ConfigFixtures.h"
-#include "EventFixtures.h"
-#include "Fixtures.h"
-#include "HistoryFixtures.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/EventFixtures.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace {
 

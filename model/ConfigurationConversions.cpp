@@ -1,10 +1,10 @@
-#include "ConfigurationConversions.h"
+#include "model/ConfigurationConversions.h"
 
 #include <array>
 #include <cstdio>
 
-#include "Recording.h"
-#include "Text.h"
+#include "model/Recording.h"
+#include "model/Text.h"
 
 namespace qrb {
 

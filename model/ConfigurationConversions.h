@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ByteReader.h"
+#include "model/ByteReader.h"
 
 namespace qrb {
 

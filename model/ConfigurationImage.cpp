@@ -1,8 +1,8 @@
-#include "ConfigurationImage.h"
+#include "model/ConfigurationImage.h"
 
 #include <cstring>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ByteReader.h"
+#include "model/ByteReader.h"
 
 namespace qrb {
 

@@ -1,14 +1,14 @@
 // The configuration readers: one table from the configuration tag to the family code and the
 // reader; one generic reader over the layout descriptions; QDMV21's and QDMV23's choice of
 // layout, the UTF-16 layouts of QFMV and the QGMV image beside it.
-#include "ConfigurationReaders.h"
+#include "model/ConfigurationReaders.h"
 
 #include <algorithm>
 
-#include "ConfigurationConversions.h"
-#include "ConfigurationImage.h"
-#include "ConfigurationLayouts.h"
-#include "Recording.h"
+#include "model/ConfigurationConversions.h"
+#include "model/ConfigurationImage.h"
+#include "model/ConfigurationLayouts.h"
+#include "model/Recording.h"
 
 namespace qrb {
 

@@ -3,7 +3,7 @@
 // them the part's bytes as they lie in the file.
 #include <string_view>
 
-#include "ByteReader.h"
+#include "model/ByteReader.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "Container.h"
+#include "model/Container.h"
 
 #include <cerrno>
 #include <cstring>

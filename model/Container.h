@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ByteReader.h"
-#include "FileView.h"
+#include "model/ByteReader.h"
+#include "model/FileView.h"
 
 namespace qrb {
 

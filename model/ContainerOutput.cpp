@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "Container.h"
+#include "model/Container.h"
 
 namespace qrb {
 

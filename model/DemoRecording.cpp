@@ -1,13 +1,13 @@
-#include "DemoRecording.h"
+#include "model/DemoRecording.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <string>
 
-#include "FileImage.h"
-#include "Recording.h"
-#include "Text.h"
+#include "model/FileImage.h"
+#include "model/Recording.h"
+#include "model/Text.h"
 
 namespace qrb {
 

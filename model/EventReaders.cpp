@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb {
 

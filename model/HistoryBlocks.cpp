@@ -2,7 +2,7 @@
 // a trailer. The trailers are walked from the end of the part, so the last block is the newest.
 #include <algorithm>
 
-#include "HistoryReaders.h"
+#include "model/HistoryReaders.h"
 
 namespace qrb::history {
 

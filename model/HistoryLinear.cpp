@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "HistoryReaders.h"
+#include "model/HistoryReaders.h"
 
 namespace qrb::history {
 

@@ -1,6 +1,6 @@
 // The history part's layout is chosen here, once: by the tag at the start of the part, or for
 // an untagged part by the recorder family.
-#include "HistoryReaders.h"
+#include "model/HistoryReaders.h"
 
 #include <algorithm>
 #include <cmath>

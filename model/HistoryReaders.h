@@ -4,8 +4,8 @@
 // ReadHistory (HistoryReaders.cpp) chooses one reader per part.
 #include <cstdint>
 
-#include "ByteReader.h"
-#include "Recording.h"
+#include "model/ByteReader.h"
+#include "model/Recording.h"
 
 namespace qrb::history {
 

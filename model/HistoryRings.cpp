@@ -6,8 +6,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "ConfigurationConversions.h"  // the recorders' interval table
-#include "HistoryReaders.h"
+#include "model/ConfigurationConversions.h"  // the recorders' interval table
+#include "model/HistoryReaders.h"
 
 namespace qrb::history {
 

@@ -1,10 +1,10 @@
-#include "HistoryStore.h"
+#include "model/HistoryStore.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "Container.h"
+#include "model/Container.h"
 
 namespace qrb {
 

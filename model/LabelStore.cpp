@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb {
 

@@ -1,6 +1,6 @@
 // The whole load of a history file: container, then its parts to their readers in the fixed
 // order of each container kind.
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb {
 

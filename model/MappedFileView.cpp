@@ -1,6 +1,6 @@
 // POSIX implementation of FileView: mmap of the whole file, and an exclusive advisory lock so that
 // a file open in one window cannot be opened again (in this process or another) until it is closed.
-#include "FileView.h"
+#include "model/FileView.h"
 
 #include <cerrno>
 #include <cstring>

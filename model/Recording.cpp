@@ -1,4 +1,4 @@
-#include "Recording.h"
+#include "model/Recording.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "Container.h"
-#include "HistoryStore.h"
-#include "Text.h"
+#include "model/Container.h"
+#include "model/HistoryStore.h"
+#include "model/Text.h"
 
 namespace qrb {
 

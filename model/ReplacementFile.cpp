@@ -1,4 +1,4 @@
-#include "ReplacementFile.h"
+#include "model/ReplacementFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

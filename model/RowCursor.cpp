@@ -1,4 +1,4 @@
-#include "RowCursor.h"
+#include "model/RowCursor.h"
 
 namespace qrb {
 

@@ -5,8 +5,8 @@
 // DecodeF0AtSample) give for the row's sample.
 #include <cstdint>
 
-#include "Recording.h"
-#include "RowSet.h"
+#include "model/Recording.h"
+#include "model/RowSet.h"
 
 namespace qrb {
 

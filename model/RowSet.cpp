@@ -1,4 +1,4 @@
-#include "RowSet.h"
+#include "model/RowSet.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 // all take their rows from here.
 #include <cstdint>
 
-#include "HistoryStore.h"
+#include "model/HistoryStore.h"
 
 namespace qrb {
 

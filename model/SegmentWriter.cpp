@@ -1,4 +1,4 @@
-#include "SegmentWriter.h"
+#include "model/SegmentWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ConfigurationImage.h"
-#include "Recording.h"
-#include "ReplacementFile.h"
+#include "model/ConfigurationImage.h"
+#include "model/Recording.h"
+#include "model/ReplacementFile.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "Statistics.h"
+#include "model/Statistics.h"
 
 #include <algorithm>
 #include <cmath>

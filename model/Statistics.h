@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb {
 

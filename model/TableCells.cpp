@@ -1,4 +1,4 @@
-#include "TableCells.h"
+#include "model/TableCells.h"
 
 #include <algorithm>
 #include <cmath>

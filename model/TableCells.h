@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Recording.h"
-#include "RowCursor.h"
+#include "model/Recording.h"
+#include "model/RowCursor.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "model/Text.h"
 
 #include <iconv.h>
 #include <mutex>

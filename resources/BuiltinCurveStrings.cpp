@@ -1,5 +1,5 @@
 // Built-in (Simplified Chinese) texts of the curve page, the curve control, time labels and the printed curve page.
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb {
 

@@ -1,5 +1,5 @@
 // Built-in (Simplified Chinese) texts of the display settings, hide-curves, event list and statistics dialogs.
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb {
 

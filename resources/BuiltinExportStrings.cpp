@@ -1,5 +1,5 @@
 // Built-in (Simplified Chinese) texts of the Excel export, the print settings and the print preview.
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb {
 

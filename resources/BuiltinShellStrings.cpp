@@ -2,7 +2,7 @@
 // recording window and message captions.
 #include <unordered_map>
 
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb {
 

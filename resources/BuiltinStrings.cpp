@@ -1,4 +1,4 @@
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 #include <algorithm>
 #include <unordered_map>

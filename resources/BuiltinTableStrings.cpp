@@ -1,5 +1,5 @@
 // Built-in (Simplified Chinese) texts of the data page and the data table.
-#include "BuiltinStrings.h"
+#include "resources/BuiltinStrings.h"
 
 namespace qrb {
 

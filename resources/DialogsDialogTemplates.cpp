@@ -1,6 +1,6 @@
 // Dialog templates of the display settings, hide-curves, event list and statistics dialogs.
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb {
 

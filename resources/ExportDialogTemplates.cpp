@@ -1,6 +1,6 @@
 // Dialog templates of the Excel export, the print settings and the print preview bar.
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "LanguageModule.h"
+#include "resources/LanguageModule.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "LanguageTables.h"
+#include "resources/LanguageTables.h"
 
 namespace qrb {
 

@@ -1,6 +1,6 @@
-#include "MenuTemplate.h"
+#include "resources/MenuTemplate.h"
 
-#include "ResourceIds.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb {
 

@@ -1,11 +1,11 @@
-#include "Resources.h"
+#include "resources/Resources.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
-#include "BuiltinStrings.h"
-#include "LanguageTables.h"
+#include "resources/BuiltinStrings.h"
+#include "resources/LanguageTables.h"
 
 namespace qrb {
 

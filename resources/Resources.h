@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <initializer_list>
 
-#include "LanguageModule.h"
+#include "resources/LanguageModule.h"
 
 namespace qrb {
 

@@ -1,6 +1,6 @@
 // Dialog templates of the data page.
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb {
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "AppTestSupport.h"
-#include "CQRBApp.h"
+#include "app/CQRBApp.h"
+#include "tests/app/AppTestSupport.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

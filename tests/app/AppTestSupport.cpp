@@ -1,6 +1,6 @@
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "FileImage.h"
+#include "model/FileImage.h"
 
 namespace qrb::test {
 

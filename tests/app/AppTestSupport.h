@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ViewTestSupport.h"
+#include "tests/views/ViewTestSupport.h"
 
 namespace qrb::test {
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "BackgroundJob.h"
+#include "ui/BackgroundJob.h"
 
 namespace qrb {
 namespace {

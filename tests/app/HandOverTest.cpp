@@ -11,10 +11,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "AppSettings.h"
-#include "AppTestSupport.h"
-#include "Fixtures.h"
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/fixtures/Fixtures.h"
+#include "ui/AppSettings.h"
 
 namespace qrb {
 namespace {

@@ -1,9 +1,9 @@
 // The interface language chosen from the system locale when the settings name none.
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "Language.h"
+#include "ui/Language.h"
 
 namespace qrb {
 namespace {

@@ -8,17 +8,17 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "AppSettings.h"
-#include "AppTestSupport.h"
-#include "CChildFrame.h"
-#include "CHistDataCtrl.h"
-#include "CHistDataDlg.h"
-#include "CMainFrame.h"
-#include "CPrintFrame.h"
-#include "DemoRecording.h"
-#include "Fixtures.h"
-#include "PrintJob.h"
-#include "ResourceIds.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "export/CPrintFrame.h"
+#include "export/PrintJob.h"
+#include "model/DemoRecording.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/fixtures/Fixtures.h"
+#include "ui/AppSettings.h"
+#include "views/table/CHistDataCtrl.h"
+#include "views/table/CHistDataDlg.h"
 
 namespace qrb {
 namespace {

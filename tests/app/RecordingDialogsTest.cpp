@@ -6,15 +6,15 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "AppSettings.h"
-#include "AppTestSupport.h"
-#include "CChildFrame.h"
-#include "CMainFrame.h"
-#include "CStatisticDlg.h"
-#include "DemoRecording.h"
-#include "Fixtures.h"
-#include "RecordingPage.h"
-#include "ResourceIds.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "model/DemoRecording.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/fixtures/Fixtures.h"
+#include "ui/AppSettings.h"
+#include "ui/RecordingPage.h"
+#include "views/dialogs/CStatisticDlg.h"
 
 namespace qrb {
 namespace {

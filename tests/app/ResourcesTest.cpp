@@ -2,7 +2,7 @@
 // that follow the language index, and the filling of printf-style texts.
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -10,16 +10,16 @@
 #include <QToolBar>
 #include <QMenuBar>
 
-#include "AppSettings.h"
-#include "BuiltinStrings.h"
-#include "CMainFrame.h"
-#include "CStatusBar.h"
-#include "DialogTemplates.h"
-#include "Fonts.h"
-#include "LanguageTables.h"
-#include "MenuTemplate.h"
-#include "ResourceIds.h"
-#include "Resources.h"
+#include "app/CMainFrame.h"
+#include "app/CStatusBar.h"
+#include "resources/BuiltinStrings.h"
+#include "resources/DialogTemplates.h"
+#include "resources/LanguageTables.h"
+#include "resources/MenuTemplate.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/AppSettings.h"
+#include "ui/Fonts.h"
 
 namespace qrb {
 namespace {

@@ -2,16 +2,16 @@
 // stored record count as absent.
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "AppSettings.h"
-#include "ProfileFile.h"
-#include "Text.h"
+#include "model/Text.h"
+#include "ui/AppSettings.h"
+#include "ui/ProfileFile.h"
 
 namespace qrb {
 namespace {

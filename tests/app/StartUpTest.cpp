@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "AppTestSupport.h"
-#include "CQRBApp.h"
-#include "LiveMonitor.h"
+#include "app/CQRBApp.h"
+#include "app/LiveMonitor.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace qrb {
 namespace {

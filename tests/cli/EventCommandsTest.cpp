@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "EventFixtures.h"
-#include "Fixtures.h"
-#include "Tool.h"
-#include "ToolRun.h"
+#include "cli/Tool.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/EventFixtures.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

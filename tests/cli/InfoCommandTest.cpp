@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "Fixtures.h"
-#include "Tool.h"
-#include "ToolRun.h"
+#include "cli/Tool.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

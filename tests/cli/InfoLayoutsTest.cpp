@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "ConfigFixtures.h"
-#include "Fixtures.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

@@ -5,14 +5,14 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "AppSettings.h"
-#include "DemoRecording.h"
-#include "Fixtures.h"
-#include "HeadlessApplication.h"
-#include "ResourceIds.h"
-#include "Resources.h"
-#include "Tool.h"
-#include "ToolRun.h"
+#include "cli/HeadlessApplication.h"
+#include "cli/Tool.h"
+#include "model/DemoRecording.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/Fixtures.h"
+#include "ui/AppSettings.h"
 
 namespace qrb {
 namespace {

@@ -7,14 +7,14 @@
 #include <QImage>
 #include <memory>
 
-#include "AppSettings.h"
-#include "CurveCanvas.h"
-#include "CurveRender.h"
-#include "DemoRecording.h"
-#include "Fixtures.h"
-#include "HeadlessApplication.h"
-#include "Tool.h"
-#include "ToolRun.h"
+#include "cli/HeadlessApplication.h"
+#include "cli/Tool.h"
+#include "model/DemoRecording.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/Fixtures.h"
+#include "ui/AppSettings.h"
+#include "views/curve/CurveCanvas.h"
+#include "views/curve/CurveRender.h"
 
 namespace qrb {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "HistoryFixtures.h"
-#include "RowsCommand.h"
-#include "ToolRun.h"
+#include "cli/RowsCommand.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

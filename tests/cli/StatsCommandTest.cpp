@@ -2,10 +2,10 @@
 // options and exit codes.
 #include <gtest/gtest.h>
 
-#include "ConfigFixtures.h"
-#include "HistoryFixtures.h"
-#include "Statistics.h"
-#include "ToolRun.h"
+#include "model/Statistics.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Tool.h"
+#include "cli/Tool.h"
 
 namespace qrb::test {
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "DemoRecording.h"
-#include "Fixtures.h"
-#include "ToolRun.h"
-#include "XlsxReader.h"
+#include "model/DemoRecording.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/xlsx/XlsxReader.h"
 
 namespace qrb {
 namespace {

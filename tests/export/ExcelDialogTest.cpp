@@ -10,11 +10,11 @@
 #include <chrono>
 #include <thread>
 
-#include "CExcelDlg.h"
-#include "ExportFixture.h"
-#include "ResourceIds.h"
-#include "ViewTestSupport.h"
-#include "XlsxReader.h"
+#include "export/CExcelDlg.h"
+#include "resources/ResourceIds.h"
+#include "tests/export/ExportFixture.h"
+#include "tests/views/ViewTestSupport.h"
+#include "tests/xlsx/XlsxReader.h"
 
 namespace qrb {
 namespace {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <set>
 
-#include "ExcelWorkbook.h"
-#include "ExportFixture.h"
-#include "TableCells.h"
-#include "XlsxReader.h"
+#include "export/ExcelWorkbook.h"
+#include "model/TableCells.h"
+#include "tests/export/ExportFixture.h"
+#include "tests/xlsx/XlsxReader.h"
 
 namespace qrb {
 namespace {

@@ -4,9 +4,9 @@
 // channels 0 and 1 and the total F0 column. Raw value of column c in record k: 320·k + c.
 #include <gtest/gtest.h>
 
-#include "HistoryFixtures.h"
-#include "Recording.h"
-#include "RowSet.h"
+#include "model/Recording.h"
+#include "model/RowSet.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb::test {
 

@@ -15,16 +15,16 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "AppSettings.h"
-#include "CHistCurveDlg.h"
-#include "CHistDataDlg.h"
-#include "CPreviewView.h"
-#include "CPrintFrame.h"
-#include "CPrintSetDlg.h"
-#include "ExportFixture.h"
-#include "PrintJob.h"
-#include "ResourceIds.h"
-#include "ViewTestSupport.h"
+#include "export/CPreviewView.h"
+#include "export/CPrintFrame.h"
+#include "export/CPrintSetDlg.h"
+#include "export/PrintJob.h"
+#include "resources/ResourceIds.h"
+#include "tests/export/ExportFixture.h"
+#include "tests/views/ViewTestSupport.h"
+#include "ui/AppSettings.h"
+#include "views/curve/CHistCurveDlg.h"
+#include "views/table/CHistDataDlg.h"
 
 namespace qrb {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ByteReader.h"
+#include "model/ByteReader.h"
 
 namespace qrb {
 namespace {

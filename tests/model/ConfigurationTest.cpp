@@ -7,12 +7,12 @@
 #include <memory>
 #include <random>
 
-#include "ConfigFixtures.h"
-#include "ConfigurationConversions.h"
-#include "ConfigurationImage.h"
-#include "ConfigurationReaders.h"
-#include "Fixtures.h"
-#include "HistoryFixtures.h"
+#include "model/ConfigurationConversions.h"
+#include "model/ConfigurationImage.h"
+#include "model/ConfigurationReaders.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

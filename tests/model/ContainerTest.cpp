@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ConfigFixtures.h"
-#include "EventFixtures.h"
-#include "Fixtures.h"
-#include "HistoryFixtures.h"
-#include "RowSet.h"
+#include "model/RowSet.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/EventFixtures.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

@@ -9,10 +9,10 @@
 #include <random>
 #include <unistd.h>
 
-#include "ConfigFixtures.h"
-#include "EventFixtures.h"
-#include "FuzzExercise.h"
-#include "HistoryFixtures.h"
+#include "fuzz/FuzzExercise.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/EventFixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

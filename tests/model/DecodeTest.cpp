@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Fixtures.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

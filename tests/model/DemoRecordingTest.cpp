@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "DemoRecording.h"
-#include "Fixtures.h"
+#include "model/DemoRecording.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

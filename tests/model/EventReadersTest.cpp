@@ -2,9 +2,9 @@
 // date validation and its load results, log texts, the accumulation report.
 #include <gtest/gtest.h>
 
-#include "BuiltinStrings.h"
-#include "EventFixtures.h"
-#include "Fixtures.h"
+#include "resources/BuiltinStrings.h"
+#include "tests/fixtures/EventFixtures.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

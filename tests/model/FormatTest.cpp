@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "Recording.h"
+#include "model/Recording.h"
 
 namespace qrb {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <random>
 
-#include "ConfigFixtures.h"
-#include "HistoryFixtures.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

@@ -1,7 +1,7 @@
 // Lookups of the history store over hand-made segments.
 #include <gtest/gtest.h>
 
-#include "Fixtures.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "EventFixtures.h"
-#include "Fixtures.h"
+#include "tests/fixtures/EventFixtures.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "Fixtures.h"
-#include "RowCursor.h"
-#include "TableCells.h"
+#include "model/RowCursor.h"
+#include "model/TableCells.h"
+#include "tests/fixtures/Fixtures.h"
 
 namespace qrb {
 namespace {

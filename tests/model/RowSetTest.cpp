@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "HistoryFixtures.h"
-#include "RowSet.h"
-#include "TableCells.h"
+#include "model/RowSet.h"
+#include "model/TableCells.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

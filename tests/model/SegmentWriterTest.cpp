@@ -8,10 +8,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "ConfigFixtures.h"
-#include "ConfigurationImage.h"
-#include "HistoryFixtures.h"
-#include "SegmentWriter.h"
+#include "model/ConfigurationImage.h"
+#include "model/SegmentWriter.h"
+#include "tests/fixtures/ConfigFixtures.h"
+#include "tests/fixtures/HistoryFixtures.h"
 
 namespace qrb {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "RecordFixtures.h"
-#include "Statistics.h"
+#include "model/Statistics.h"
+#include "tests/fixtures/RecordFixtures.h"
 
 namespace qrb {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "RecordingEditor.h"
+#include "ui/RecordingEditor.h"
 
 namespace qrb::test {
 

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "AppSettings.h"
-#include "Fonts.h"
-#include "ViewTestSupport.h"
+#include "tests/views/ViewTestSupport.h"
+#include "ui/AppSettings.h"
+#include "ui/Fonts.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -13,9 +13,9 @@
 #include <functional>
 #include <ostream>
 
-#include "LanguageModule.h"
-#include "MessageBox.h"
-#include "Resources.h"
+#include "resources/LanguageModule.h"
+#include "resources/Resources.h"
+#include "ui/MessageBox.h"
 
 namespace qrb::test {
 

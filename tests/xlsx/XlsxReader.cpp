@@ -1,4 +1,4 @@
-#include "XlsxReader.h"
+#include "tests/xlsx/XlsxReader.h"
 
 #include <unzip.h>
 

@@ -1,0 +1,59 @@
+#include "ui/BackgroundJob.h"
+
+#include <QProgressBar>
+#include <algorithm>
+#include <utility>
+
+namespace qrb {
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+
+}  // namespace
+
+BackgroundJob::BackgroundJob(QProgressBar* bar, QObject* parent) : QObject(parent), bar_(bar) {
+    connect(&poll_, &QTimer::timeout, this, &BackgroundJob::Poll);
+}
+
+BackgroundJob::~BackgroundJob() { Stop(); }
+
+void BackgroundJob::Start(Work work, std::function<void()> ended, std::function<void()> busy) {
+    Stop();
+    counts_.done = 0;
+    counts_.total = 0;
+    counts_.busy = false;
+    counts_.cancel = false;
+    finished_ = false;
+    busyShown_ = false;
+    ended_ = std::move(ended);
+    busy_ = std::move(busy);
+    thread_ = std::thread([this, work = std::move(work)] {
+        work(counts_);
+        finished_ = true;
+    });
+    poll_.start(kPollMilliseconds);
+}
+
+void BackgroundJob::Stop() {
+    poll_.stop();
+    counts_.cancel = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundJob::Poll() {
+    if (counts_.busy && !busyShown_) {
+        busyShown_ = true;
+        if (bar_) bar_->setRange(0, 0);
+        if (busy_) busy_();
+    } else if (const uint64_t total = counts_.total; total && !busyShown_ && bar_) {
+        bar_->setRange(0, kBarSteps);
+        bar_->setValue(int(std::min<uint64_t>(counts_.done, total) * kBarSteps / total));
+    }
+    if (!finished_) return;
+    poll_.stop();
+    thread_.join();
+    if (ended_) std::exchange(ended_, {})();
+}
+
+}  // namespace qrb

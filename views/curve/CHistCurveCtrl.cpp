@@ -1,0 +1,205 @@
+#include "views/curve/CHistCurveCtrl.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <memory>
+
+#include "resources/LanguageTables.h"
+#include "ui/RecordingEditor.h"
+#include "views/curve/CAddLabelDlg.h"
+#include "views/curve/CLabelManageDlg.h"
+#include "views/curve/PrintedCurvePage.h"
+
+namespace qrb {
+
+namespace {
+
+constexpr float kWheelZoom = 0.05f;
+
+enum MenuCommand { kSetStartTime = 0, kSetEndTime = 1, kToggleCursor = 2, kAddLabel = 3, kManageLabels = 4 };
+
+}  // namespace
+
+CHistCurveCtrl::SharedState& CHistCurveCtrl::Shared() {
+    static SharedState state;
+    return state;
+}
+
+CHistCurveCtrl::CHistCurveCtrl(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    // The plot's menu is opened on the right button's release; no other menu goes up the parents.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_.readoutFlip = &Shared().readoutFlip;
+    canvas_.presented = [this](const QRect& part) {
+        if (!painting_) update(part);
+    };
+    canvas_.viewChanged = [this] { Q_EMIT ViewChanged(); };
+}
+
+void CHistCurveCtrl::EnsureLaidOut() {
+    if (layoutValid_ || !canvas_.GetRecording()) return;
+    canvas_.Layout(size());
+    canvas_.FullRedraw();
+    layoutValid_ = true;
+}
+
+void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
+    // The page prints the view window and the channels of the last layout.
+    EnsureLaidOut();
+    if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return;
+    pixelsPerMm_ = DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas_)).page.pixelsPerMm;
+}
+
+void CHistCurveCtrl::paintEvent(QPaintEvent* event) {
+    painting_ = true;
+    EnsureLaidOut();
+    painting_ = false;
+    QPainter painter(this);
+    const QImage& picture = canvas_.Picture();
+    if (picture.isNull()) {
+        painter.fillRect(event->rect(), palette().button());
+        return;
+    }
+    painter.drawImage(event->rect(), picture, event->rect());
+}
+
+void CHistCurveCtrl::resizeEvent(QResizeEvent*) { layoutValid_ = false; }
+
+// ---- Mouse --------------------------------------------------------------------------------------
+
+void CHistCurveCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !canvas_.IsLaidOut()) return;
+    const QPoint point = event->position().toPoint();
+    if (trackingEnabled_) {
+        pressPoint_ = point;
+        canvas_.hitZone = HitTest(canvas_.Areas(), canvas_.View().markerLeft, canvas_.View().markerRight, point);
+        trackingEnabled_ = false;
+    }
+    if (canvas_.hitZone == ZoneOverview) {
+        canvas_.MoveMarker(float(BandX(point.x())), true);
+        canvas_.RedrawView(1);
+    }
+}
+
+void CHistCurveCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        if (canvas_.hitZone == ZonePlot) ShowContextMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    trackingEnabled_ = true;
+    pressPoint_.setX(-1);
+    // The marker is drawn highlighted after a drag in it, plain after one in the plot; either way
+    // the plot is drawn again at every column.
+    if (canvas_.hitZone == ZoneMarker || canvas_.hitZone == ZonePlot) canvas_.RedrawView(1);
+}
+
+void CHistCurveCtrl::mouseMoveEvent(QMouseEvent* event) {
+    // The wheel goes to the widget under the mouse, so the control need not take the keyboard focus
+    // (which would pull it out of a date picker being typed into).
+    if (!canvas_.IsLaidOut()) return;
+    const QPoint point = event->position().toPoint();
+    const bool leftOnly = event->buttons() == Qt::LeftButton;
+    // A drag keeps the zone of its press.
+    if (!(leftOnly && !trackingEnabled_))
+        canvas_.hitZone = HitTest(canvas_.Areas(), canvas_.View().markerLeft, canvas_.View().markerRight, point);
+    if (canvas_.hitZone == ZoneMarker) setCursor(Qt::OpenHandCursor);
+    else unsetCursor();
+
+    SharedState& shared = Shared();
+    if (canvas_.hitZone == ZoneMarker && !shared.markerHover) {
+        canvas_.DrawMarker(true);
+        shared.markerHover = true;
+    } else if (canvas_.hitZone != ZoneMarker && shared.markerHover) {
+        canvas_.DrawMarker(false);
+        shared.markerHover = false;
+    }
+
+    if (canvas_.hitZone == ZoneMarker) {
+        if (leftOnly) {
+            if (shared.dragAnchor == -1) shared.dragAnchor = int(float(BandX(pressPoint_.x())) - canvas_.View().markerLeft);
+            canvas_.MoveMarker(float(BandX(point.x()) - shared.dragAnchor), false);
+        } else {
+            shared.dragAnchor = -1;
+        }
+    } else if (canvas_.hitZone == ZonePlot) {
+        if (leftOnly) {
+            if (shared.dragAnchor == -1) shared.dragAnchor = pressPoint_.x();
+            const int width = std::max(canvas_.Areas().plot.width(), 1);
+            canvas_.Pan(float(shared.dragAnchor - point.x()) / float(width) * canvas_.View().Length());
+            shared.dragAnchor = point.x();
+        } else {
+            shared.dragAnchor = -1;
+            canvas_.DrawCursor(&point);
+        }
+    }
+}
+
+void CHistCurveCtrl::wheelEvent(QWheelEvent* event) {
+    const int delta = int16_t(event->angleDelta().y());
+    // A horizontal wheel is not the wheel the curve zooms with.
+    if (delta == 0 || (canvas_.hitZone != ZoneMarker && canvas_.hitZone != ZonePlot)) return;
+    canvas_.Zoom(delta > 0 ? kWheelZoom : -kWheelZoom);
+}
+
+// ---- Context menu -------------------------------------------------------------------------------
+
+QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    const int language = canvas_.Language();
+    for (int command = 0; command < kCurveMenuItemCount; ++command) {
+        QAction* action = menu->addAction(QString::fromUtf8(CurveMenuText(language, command, canvas_.cursorEnabled)));
+        action->setData(command);
+        action->setEnabled(editor_ || (command != kAddLabel && command != kManageLabels));
+    }
+    return menu;
+}
+
+void CHistCurveCtrl::ShowContextMenu(QPoint globalPosition) {
+    int command = -1;
+    auto track = [&] {
+        std::unique_ptr<QMenu> menu(CreateContextMenu(nullptr));
+        if (QAction* chosen = menu->exec(globalPosition)) command = chosen->data().toInt();
+    };
+    Hold(track);
+    if (command >= 0) OnMenuCommand(command);
+}
+
+void CHistCurveCtrl::Hold(const std::function<void()>& steps) {
+    editor_ ? editor_->HoldWhile(steps) : steps();
+}
+
+bool CHistCurveCtrl::AddLabelAtCursor() {
+    CAddLabelDlg dialog(editor_, canvas_.cursorTime, this);
+    int result = QDialog::Rejected;
+    Hold([&] { result = dialog.exec(); });
+    return result == QDialog::Accepted;
+}
+
+void CHistCurveCtrl::ManageLabels() {
+    CLabelManageDlg dialog(*editor_, this);
+    Hold([&] { dialog.exec(); });
+}
+
+void CHistCurveCtrl::OnMenuCommand(int command) {
+    const ViewWindow& view = canvas_.View();
+    switch (command) {
+    case kSetStartTime: canvas_.SetViewTimes(canvas_.cursorTime, view.endTime); break;
+    case kSetEndTime: canvas_.SetViewTimes(view.startTime, canvas_.cursorTime); break;
+    case kToggleCursor: canvas_.cursorEnabled = !canvas_.cursorEnabled; break;
+    case kAddLabel:
+        if (!editor_ || !AddLabelAtCursor()) return;
+        break;
+    case kManageLabels:
+        if (!editor_) return;
+        ManageLabels();
+        break;
+    default: return;
+    }
+    canvas_.RedrawView(1);
+}
+
+}  // namespace qrb

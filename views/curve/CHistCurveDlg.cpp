@@ -1,0 +1,241 @@
+#include "views/curve/CHistCurveDlg.h"
+
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cerrno>
+
+#include "model/Recording.h"
+#include "model/SegmentWriter.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/AppSettings.h"
+#include "ui/BackgroundJob.h"
+#include "ui/MessageBox.h"
+#include "views/curve/CHistCurveCtrl.h"
+
+namespace qrb {
+
+namespace {
+
+constexpr float kToolbarZoom = 0.1f;
+constexpr int kBandDialogUnits = 24;
+
+const int kDatePickers[] = {control::CurveStartDate, control::CurveEndDate};
+const int kClockPickers[] = {control::CurveStartClock, control::CurveEndClock};
+
+QDateTime LocalTime(int64_t t) { return QDateTime::fromSecsSinceEpoch(t); }
+
+// The local time of one picker's date and another's time of day (daylight saving by the system).
+int64_t Compose(int64_t date, int64_t clock) {
+    return QDateTime(LocalTime(date).date(), LocalTime(clock).time()).toSecsSinceEpoch();
+}
+
+}  // namespace
+
+bool OffersSegmentExport(const Recording& recording) {
+    const ContainerFile& file = recording.container;
+    if (file.brand != "KOVUX") return true;
+    const uint16_t exportWord = uint16_t(file.kovuxHeader[24] | (file.kovuxHeader[25] << 8));
+    return exportWord != 0xFFFF;
+}
+
+CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
+    setObjectName(QStringLiteral("page%1").arg(resource::CurvePageDialog));
+    setAutoFillBackground(true);
+    controls_.Build(this, resource::CurvePageDialog);
+
+    QWidget* place = controls_.Control(control::CurveControl);
+    auto* layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    curve_ = new CHistCurveCtrl(place);
+    layout->addWidget(curve_);
+    connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
+
+    for (int id : kDatePickers) {
+        Picker(id)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        Picker(id)->setCalendarPopup(true);
+    }
+    for (int id : kClockPickers) Picker(id)->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    connect(controls_.Get<QPushButton>(control::CurveQuery), &QPushButton::clicked, this, &CHistCurveDlg::Query);
+    connect(controls_.Get<QPushButton>(control::CurveSegmentExport), &QPushButton::clicked, this,
+            &CHistCurveDlg::ExportSegment);
+}
+
+QDateTimeEdit* CHistCurveDlg::Picker(int id) const { return controls_.Get<QDateTimeEdit>(id); }
+
+void CHistCurveDlg::SetRecording(const Recording* recording) {
+    CRecordingPage::SetRecording(recording);
+    curve_->SetRecording(recording);
+    if (!recording) return;
+    controls_.Control(control::CurveSegmentExport)->setEnabled(OffersSegmentExport(*recording));
+    curve_->SetViewTimes(recording->history.FirstTime(), recording->history.LastTime());
+    SyncPickers();
+}
+
+void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {
+    CRecordingPage::SetEditor(editor);
+    curve_->SetEditor(editor);
+}
+
+void CHistCurveDlg::CurveSettingsChanged() {
+    curve_->FullRedraw();
+    curve_->update();
+}
+
+std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
+    const ViewWindow& view = curve_->Canvas().View();
+    return {view.startTime, view.endTime};
+}
+
+void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int, int) {
+    curve_->PrintTo(painter, surface);
+}
+
+// ---- Pickers ------------------------------------------------------------------------------------
+
+void CHistCurveDlg::ReadPickers() {
+    startDate = Picker(control::CurveStartDate)->dateTime().toSecsSinceEpoch();
+    startClock = Picker(control::CurveStartClock)->dateTime().toSecsSinceEpoch();
+    endDate = Picker(control::CurveEndDate)->dateTime().toSecsSinceEpoch();
+    endClock = Picker(control::CurveEndClock)->dateTime().toSecsSinceEpoch();
+}
+
+void CHistCurveDlg::WritePickers() {
+    Picker(control::CurveStartDate)->setDateTime(LocalTime(startDate));
+    Picker(control::CurveStartClock)->setDateTime(LocalTime(startClock));
+    Picker(control::CurveEndDate)->setDateTime(LocalTime(endDate));
+    Picker(control::CurveEndClock)->setDateTime(LocalTime(endClock));
+}
+
+void CHistCurveDlg::SyncPickers() {
+    const ViewWindow& view = curve_->Canvas().View();
+    startDate = startClock = view.startTime;
+    endDate = endClock = view.endTime;
+    WritePickers();
+}
+
+int64_t CHistCurveDlg::PickedStart() const { return Compose(startDate, startClock); }
+
+int64_t CHistCurveDlg::PickedEnd() const { return Compose(endDate, endClock); }
+
+void CHistCurveDlg::Query() {
+    if (!recording_) return;
+    ReadPickers();
+    const int64_t pickedStart = PickedStart(), pickedEnd = PickedEnd();
+    int64_t start = pickedStart, end = pickedEnd;
+    const bool query = HoldQueryToRecording(recording_->history, start, end);
+    if (start != pickedStart) startDate = startClock = start;
+    if (end != pickedEnd) endDate = endClock = end;
+    if (query) {
+        curve_->SetViewTimes(start, end);
+        curve_->RedrawView(1);
+    }
+    WritePickers();
+}
+
+void CHistCurveDlg::QueryFromMembers() {
+    WritePickers();
+    Query();
+}
+
+void CHistCurveDlg::OnZoomIn() {
+    curve_->Zoom(-kToolbarZoom);
+}
+
+void CHistCurveDlg::OnZoomOut() {
+    curve_->Zoom(kToolbarZoom);
+}
+
+// ---- Segment export -----------------------------------------------------------------------------
+
+QString CHistCurveDlg::ExportFileName(int64_t start) {
+    const QDateTime t = LocalTime(start);
+    return QString::asprintf("%d-%02d-%02d %02d-%02d-%02d.QRB", t.date().year(), t.date().month(), t.date().day(),
+                             t.time().hour(), t.time().minute(), t.time().second());
+}
+
+void CHistCurveDlg::ExportSegment() {
+    if (!recording_) return;
+    ReadPickers();
+    const int64_t start = PickedStart(), end = PickedEnd();
+    const QString last = Settings().GetLastFilePath();
+    const QString folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
+    QString path;
+    RunModal([&] {
+        path = AskSaveFile(this, {.title = QStringLiteral("Data Export"),
+                                  .proposedName = ExportFileName(start),
+                                  .folder = folder,
+                                  .filters = QStringLiteral("Paperless Recorder Data(*.QRB)"),
+                                  .defaultSuffix = QStringLiteral("QRB")});
+    });
+    if (!path.isEmpty()) ExportSegmentTo(path, start, end);
+}
+
+void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {
+    if (!recording_) return;
+    RunModal([&] {
+        // The writer works on its own thread; the dialog shows its progress, can cancel it, and
+        // stays until the writer has stopped.
+        QProgressDialog progress(LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel), 0,
+                                 BackgroundJob::kBarSteps, this);
+        progress.setWindowTitle(LoadText(text::ApplicationName));
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        BackgroundJob job(progress.findChild<QProgressBar*>());
+        connect(&progress, &QProgressDialog::canceled, &job, [&] { job.Cancel(); });
+        SegmentWriteResult result;
+        const Recording& recording = *recording_;
+        const std::string target = QFile::encodeName(path).toStdString();
+        auto write = [&](BackgroundJob::Counts& counts) {
+            result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
+                counts.done = written;
+                counts.total = total;
+                return !counts.cancel;
+            });
+        };
+        job.Start(write, [&] { progress.done(QDialog::Accepted); });
+        progress.exec();
+        // Closed before the writer ended: it stops, and the file stays as it was.
+        job.Stop();
+        if (result.ok) return;
+        if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
+        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
+    });
+}
+
+// ---- Layout and keys ----------------------------------------------------------------------------
+
+void CHistCurveDlg::LayoutControls() {
+    const int band = DialogUnitsToPixels(0, 0, 0, kBandDialogUnits, controls_.Units()).height();
+    if (band == 0 || !controls_.Template()) return;
+    const int bottom = height();
+    for (const ControlTemplate& c : controls_.Template()->controls) {
+        QWidget* widget = controls_.Control(c.id);
+        if (c.id == control::CurveControl) {
+            widget->setGeometry(0, 0, width(), std::max(bottom - band, 0));
+            continue;
+        }
+        widget->move(widget->x(), bottom - band / 2 - widget->height() / 2);
+    }
+}
+
+void CHistCurveDlg::resizeEvent(QResizeEvent* event) {
+    CRecordingPage::resizeEvent(event);
+    LayoutControls();
+}
+
+void CHistCurveDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape are no dialog keys on the page: they neither close nor trigger anything.
+    if (IsDialogKey(event)) event->accept();
+    else CRecordingPage::keyPressEvent(event);
+}
+
+CRecordingPage* CreateCurvePage(QWidget* parent) { return new CHistCurveDlg(parent); }
+
+}  // namespace qrb

@@ -1,0 +1,79 @@
+#pragma once
+// The curve page of a recording window (dialog 132): the curve control above a band with the
+// start and end date and time pickers, the query button and the segment export button. The
+// pickers always show the control's view window; a query turns them into a view window, and
+// segment export writes the pickers' span to a new history file.
+#include <QDateTime>
+#include <cstdint>
+
+#include "ui/RecordingPage.h"
+#include "ui/TemplateDialog.h"
+
+class QDateTimeEdit;
+class QPushButton;
+
+namespace qrb {
+
+class CHistCurveCtrl;
+
+class CHistCurveDlg : public CRecordingPage {
+    Q_OBJECT
+public:
+    explicit CHistCurveDlg(QWidget* parent = nullptr);
+
+    // Also the page's initialisation: the export button by the file's export word, and the view
+    // window set to the whole recording.
+    void SetRecording(const Recording* recording) override;
+    // The curve control adds and manages time labels through the editor.
+    void SetEditor(CRecordingEditor* editor) override;
+    void CurveSettingsChanged() override;
+    std::pair<int64_t, int64_t> ShownTimeSpan() const override;
+    // One printed page: the view window as the curve control prints it.
+    int PrintedPageCount() const override { return 1; }
+    void PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) override;
+
+    CHistCurveCtrl* CurveControl() const { return curve_; }
+    const TemplateControls& Controls() const { return controls_; }
+    QDateTimeEdit* Picker(int id) const;
+
+    // The pickers' values as local times (seconds since 1970): the dates of 1211 and 1215, the
+    // times of day of 1214 and 1216.
+    int64_t startDate = 0, startClock = 0, endDate = 0, endClock = 0;
+    // The view window's start and end copied into the members and the pickers.
+    void SyncPickers();
+    // Query (1217): the pickers' span, held to the recording, becomes the view window.
+    void Query();
+    // The members written into the pickers, then Query: what the page does for message 1124.
+    void QueryFromMembers();
+    // Segment export (1169): a file name asked for, then the pickers' span written to it.
+    void ExportSegment();
+    // Writes the span to path with a progress dialog that can cancel; messages on failure.
+    void ExportSegmentTo(const QString& path, int64_t start, int64_t end);
+    // Toolbar zoom (32890, 32891): the window shrinks or grows by 10 % of its length on each side.
+    void OnZoomIn();
+    void OnZoomOut();
+
+    // The start and end the pickers compose: date of one picker, time of day of the other.
+    int64_t PickedStart() const;
+    int64_t PickedEnd() const;
+    // "yyyy-mm-dd hh-mm-ss.QRB" of a start time, the export's proposed file name.
+    static QString ExportFileName(int64_t start);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ReadPickers();
+    void WritePickers();
+    void LayoutControls();
+
+    TemplateControls controls_;
+    CHistCurveCtrl* curve_ = nullptr;
+};
+
+// Whether a recording's file offers segment export: the export word at file offset 24 of a KOVUX
+// file is not 0xFFFF; files of the other kinds always do.
+bool OffersSegmentExport(const Recording& recording);
+
+}  // namespace qrb

@@ -1,0 +1,125 @@
+#pragma once
+// The curve control's picture without a window: its seven buffers, the view window and the
+// drawing sequence that composes them. Every area is drawn into its own buffer and presented
+// (copied) into its parent:
+//
+//   whole ── band ── overview image          (overview of the whole recording, view marker)
+//         ├─ plot ── plot image              (background, grid, time axis, labels, curves;
+//         │                                   the cursor and readout on the plot buffer only)
+//         ├─ scale 1
+//         └─ scale 2 (only with the second scale)
+//
+// The widget (CHistCurveCtrl) owns one and copies the whole buffer to the screen; qrbtool render
+// runs the same sequence headless and saves the whole buffer.
+#include <QImage>
+#include <array>
+#include <functional>
+
+#include "views/curve/CurveGeometry.h"
+#include "views/curve/CurvePainters.h"
+#include "views/curve/ViewWindow.h"
+
+namespace qrb {
+
+class AppSettings;
+struct CurveDisplaySettings;
+struct PrintSettings;
+class Recording;
+
+enum class CurveBuffer { Whole, Band, OverviewImage, Plot, PlotImage, Scale1, Scale2 };
+
+class CurveCanvas {
+public:
+    CurveCanvas();
+
+    void SetRecording(const Recording* recording) { recording_ = recording; }
+    const Recording* GetRecording() const { return recording_; }
+    // The settings drawing reads at the moment it draws: the run's settings unless set here.
+    void SetSettings(const AppSettings* settings) { settings_ = settings; }
+    const CurveDisplaySettings& DisplaySettings() const;
+    const PrintSettings& PagePrintSettings() const;
+    int Language() const;
+
+    // Areas for a client of this size, made for the settings' second scale as they stand now;
+    // the buffers made anew; the view marker fitted to the new band.
+    void Layout(QSize client);
+    bool IsLaidOut() const { return laidOut_; }
+    bool SecondScaleShown() const { return secondScaleShown_; }
+    // The recording's channel count and interval as the last layout took them.
+    int ChannelCount() const { return channelCount_; }
+    double Interval() const { return interval_; }
+
+    // Everything drawn anew (laid out again first when the second scale was switched).
+    void FullRedraw();
+    // The marker, the plot at `step`, the cursor erased, the picture presented, the view reported.
+    void RedrawView(int step);
+    void DrawMarker(bool highlighted);
+    void PlotView(int step);
+    // The plot image presented again into the plot buffer (erasing the last cursor), then with a
+    // point (client coordinates) and the cursor enabled the cursor line and the data readout.
+    void DrawCursor(const QPoint* point);
+
+    // The view window; these only change state, the caller redraws.
+    void SetViewFractions(float start, float end);
+    void SetViewMarker(float left, float right);
+    void SetViewTimes(int64_t t1, int64_t t2);
+    // Interaction: change the window and redraw (pan every 5th column, marker drag every 10th,
+    // zoom every column).
+    void Pan(float delta);
+    void MoveMarker(float x, bool jump);
+    void Zoom(float f);
+
+    const ViewWindow& View() const { return view_; }
+    const CurveAreas& Areas() const { return areas_; }
+    int BandWidth() const { return areas_.band.width(); }
+    // The plot's columns over the view window.
+    ColumnMapping PlotMapping() const;
+    const QImage& Picture() const { return buffers_[size_t(CurveBuffer::Whole)]; }
+    const QImage& Buffer(CurveBuffer which) const { return buffers_[size_t(which)]; }
+    PlotStats LastPlot() const { return lastPlot_; }
+    const ReadoutGeometry& LastReadout() const { return lastReadout_; }
+
+    // Mouse state the drawing depends on (the control sets it).
+    HitZone hitZone = ZoneNone;
+    bool cursorEnabled = true;
+    int64_t cursorTime = 0;  // time under the cursor at the last readout, 0 when none
+    // Placement of the readout box; the control shares one among all curves.
+    ReadoutFlip* readoutFlip = &ownFlip_;
+
+    // The part of the whole picture that changed (client coordinates).
+    std::function<void(const QRect&)> presented;
+    // The view window changed (the page copies its times into the pickers).
+    std::function<void()> viewChanged;
+
+private:
+    QImage& Image(CurveBuffer which) { return buffers_[size_t(which)]; }
+    void Present(CurveBuffer from, CurveBuffer to, QPoint at, QRect part);
+    void Presented(const QRect& part);
+    void DrawScales();
+    void DrawOverviewImage();
+    // The shown channels among the first channelCount, in order, with their pens.
+    int CollectChannels(int lineWidth);
+    void DrawReadoutAt(QPainter& painter, QPoint plotPoint);
+
+    const Recording* recording_ = nullptr;
+    const AppSettings* settings_ = nullptr;
+    bool laidOut_ = false;
+    bool secondScaleShown_ = false;
+    int channelCount_ = 0;
+    double interval_ = 0;
+    CurveAreas areas_;
+    ViewWindow view_;
+    std::array<QImage, 7> buffers_;
+    PlotScratch scratch_;
+    std::array<ChannelCurve, 32> channels_;
+    std::array<QPen, 32> pens_;
+    PlotStats lastPlot_;
+    ReadoutGeometry lastReadout_;
+    std::array<ReadoutEntry, 32> entries_;
+    std::array<QColor, 32> entryColours_;
+    QRect overlay_;           // the cursor and readout on the plot buffer (plot coordinates)
+    bool plotFresh_ = false;  // the plot buffer holds a new plot image not yet in the whole
+    ReadoutFlip ownFlip_;
+};
+
+}  // namespace qrb

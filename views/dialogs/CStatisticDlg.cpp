@@ -1,0 +1,140 @@
+#include "views/dialogs/CStatisticDlg.h"
+
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "model/Recording.h"
+#include "model/Statistics.h"
+#include "resources/Resources.h"
+#include "ui/MessageBox.h"
+#include "ui/ReportList.h"
+
+namespace qrb {
+
+namespace {
+
+constexpr int kColumnWidth = 120;
+// A slice of the walk takes about this long before the event loop runs again.
+constexpr int kSliceMilliseconds = 15;
+// Steps taken between two looks at the clock.
+constexpr uint64_t kStepsPerCheck = 256;
+
+QString RangeTimeText(int64_t t) {
+    return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+}
+
+void SetStatisticsColumns(QTreeWidget& list) {
+    SetReportColumns(list, {{text::Channel, Qt::AlignHCenter, kColumnWidth},
+                            {text::Peak, Qt::AlignHCenter, kColumnWidth},
+                            {text::Valley, Qt::AlignHCenter, kColumnWidth},
+                            {text::Average, Qt::AlignHCenter, kColumnWidth}});
+}
+
+}  // namespace
+
+CStatisticDlg::CStatisticDlg(const Recording& recording, QWidget* parent)
+    : CTemplateDialog(resource::StatisticsDialog, parent), recording_(recording) {
+    SetControlText(control::StatisticsRange, RangeText());
+    for (int id : {control::StatisticsStartDate, control::StatisticsEndDate}) {
+        if (QDateTimeEdit* picker = Picker(id)) {
+            picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            picker->setCalendarPopup(true);
+        }
+    }
+    for (int id : {control::StatisticsStartTime, control::StatisticsEndTime})
+        if (QDateTimeEdit* picker = Picker(id)) picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    if (QTreeWidget* list = List()) {
+        SetUpReportList(*list);
+        SetStatisticsColumns(*list);
+    }
+    if (QProgressBar* bar = ProgressBar()) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+    }
+    if (auto* compute = Get<QPushButton>(control::StatisticsCompute))
+        connect(compute, &QPushButton::clicked, this, &CStatisticDlg::Compute);
+    if (auto* copy = Get<QPushButton>(control::Copy)) connect(copy, &QPushButton::clicked, this, &CStatisticDlg::Copy);
+    sliceTimer_.setInterval(0);
+    connect(&sliceTimer_, &QTimer::timeout, this, &CStatisticDlg::ComputeSlice);
+    SetSpan(recording.history.FirstTime(), recording.history.LastTime());
+}
+
+CStatisticDlg::~CStatisticDlg() = default;
+
+QDateTimeEdit* CStatisticDlg::Picker(int id) const { return Get<QDateTimeEdit>(id); }
+
+QProgressBar* CStatisticDlg::ProgressBar() const { return Get<QProgressBar>(control::StatisticsProgress); }
+
+QString CStatisticDlg::RangeText() const {
+    const HistoryStore& h = recording_.history;
+    return QStringLiteral("[%1]\t\t=>\t\t[%2]").arg(RangeTimeText(h.FirstTime()), RangeTimeText(h.LastTime()));
+}
+
+void CStatisticDlg::SetSpan(int64_t start, int64_t end) {
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(start);
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(end);
+    Picker(control::StatisticsStartDate)->setDate(from.date());
+    Picker(control::StatisticsStartTime)->setTime(from.time());
+    Picker(control::StatisticsEndDate)->setDate(to.date());
+    Picker(control::StatisticsEndTime)->setTime(to.time());
+}
+
+std::pair<int64_t, int64_t> CStatisticDlg::Span() const {
+    auto at = [this](int date, int time) {
+        return QDateTime(Picker(date)->date(), Picker(time)->time()).toSecsSinceEpoch();
+    };
+    return {at(control::StatisticsStartDate, control::StatisticsStartTime),
+            at(control::StatisticsEndDate, control::StatisticsEndTime)};
+}
+
+void CStatisticDlg::Compute() {
+    auto [start, end] = Span();
+    auto run = std::make_unique<StatisticsRun>(recording_, start, end);
+    if (!run->HasUsableInterval()) {
+        ShowMessage(this, LoadText(text::StatisticsNeedsInterval));
+        return;
+    }
+    StopComputing();
+    run_ = std::move(run);
+    SetStatisticsColumns(*List());
+    ProgressBar()->setValue(0);
+    if (auto* compute = Get<QPushButton>(control::StatisticsCompute)) compute->setEnabled(false);
+    sliceTimer_.start();
+}
+
+void CStatisticDlg::ComputeSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    while (!done && clock.elapsed() < kSliceMilliseconds) done = run_->Advance(kStepsPerCheck);
+    ProgressBar()->setValue(run_->Progress());
+    if (done) ShowResults();
+}
+
+void CStatisticDlg::ShowResults() {
+    StopComputing();
+    ProgressBar()->setValue(100);
+    for (const StatisticsRowTexts& row : run_->RowTexts()) {
+        AddReportRow(*List(), {QString::fromStdString(row.tag), QString::fromStdString(row.peak),
+                               QString::fromStdString(row.valley), QString::fromStdString(row.average)});
+    }
+}
+
+void CStatisticDlg::StopComputing() {
+    sliceTimer_.stop();
+    if (auto* compute = Get<QPushButton>(control::StatisticsCompute)) compute->setEnabled(true);
+}
+
+void CStatisticDlg::Copy() const { CopyReportText(*List()); }
+
+void CStatisticDlg::done(int result) {
+    StopComputing();
+    run_.reset();
+    CTemplateDialog::done(result);
+}
+
+}  // namespace qrb

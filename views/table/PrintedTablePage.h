@@ -1,0 +1,71 @@
+#pragma once
+// The printed data table: portrait pages of 50 rows of the table's row set, on any paint device,
+// laid out in millimetres of that device. A frame, the title, two header rows and the data rows
+// of the shown columns (the screen table's rule: a channel's F0 column goes with its channel, the
+// total F0 column always shows), and a footer with the device, the interval and the page number.
+// Values are black: paper has no alarm colouring.
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "model/RowSet.h"
+#include "model/TableCells.h"
+#include "ui/PageMetrics.h"
+
+class QPainter;
+
+namespace qrb {
+
+class Recording;
+
+inline constexpr int kPrintedRowsPerPage = 50;
+
+// Pages of a printed table of `rowCount` rows: ⌈rowCount / 50⌉; an empty table still prints one
+// page with its header.
+int PrintedTablePageCount(int64_t rowCount);
+
+// The data columns on paper: the screen table's columns that show.
+std::vector<TableColumn> PrintedColumns(const Recording& recording);
+
+// Where everything goes on a page, in device pixels.
+struct PrintedTableLayout {
+    PageScale page;
+    QRect frame;          // the device less 10 mm on every side
+    int rowHeight = 0;    // a 52nd of the frame: two header rows and 50 data rows
+    int rowNumberWidth = 0;
+    int timeWidth = 0;
+    int dataWidth = 0;    // every data column; 0 without data columns
+    int dataColumns = 0;
+    QRect title;
+    QRect footer;         // split into thirds
+    int titlePixels = 0;  // font heights
+    int textPixels = 0;   // footer and header
+    int rowPixels = 0;    // data rows
+
+    // Left edge and width of column `index`: 0 row number, 1 time, 2 + i data column i.
+    int ColumnLeft(int index) const;
+    int ColumnWidth(int index) const;
+    // Top of data row slot k (0 … 49) and of the header.
+    int RowTop(int k) const { return frame.top() + (2 + k) * rowHeight; }
+    QRect Cell(int index, int k) const { return QRect(ColumnLeft(index), RowTop(k), ColumnWidth(index), rowHeight); }
+    // The footer's thirds: 0 left, 1 middle, 2 right.
+    QRect FooterThird(int third) const;
+};
+
+PrintedTableLayout LayoutPrintedTablePage(QSize size, PageScale page, int dataColumns);
+
+// The footer's texts: device, interval, and "page - count".
+struct PrintedTableFooter {
+    QString device;
+    QString interval;
+    QString page;
+};
+PrintedTableFooter TableFooterTexts(const Recording& recording, int page, int pageCount);
+
+// Draws page `page` (from 1) of `pageCount` of the rows with a painter whose coordinates are those
+// of the surface.
+PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
+                                        const RowSet& rows, int page, int pageCount);
+
+}  // namespace qrb
