@@ -1,6 +1,7 @@
 #include "model/Recording.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -159,6 +160,13 @@ bool Recording::DecodeF0AtPlace(int id, const SamplePlace& place, double* value,
 // ---- Shared helpers -------------------------------------------------------------------------
 
 std::string FormatFixed(double value, int decimals) {
+    // std::to_chars writes what printf("%.<decimals>f") writes, several times faster (a table's
+    // export formats millions of values); printf stays for what it does not take.
+    char digits[512];
+    if (decimals >= 0 && std::isfinite(value)) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, decimals);
+        if (error == std::errc()) return std::string(digits, size_t(end - digits));
+    }
     char pattern[16];
     std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
     char text[512];
