@@ -116,14 +116,17 @@ namespace {
 void Usage(std::ostream& err) {
     err << "usage: qrbtool [--codepage NAME] COMMAND ...\n"
            "  info FILE [--json]                       what the history file holds\n"
-           "  rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]\n"
-           "                                           the rows of the history data table\n"
+           "  rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json] [--bom]\n"
+           "                                           the rows of the history data table (--bom: CSV after\n"
+           "                                           the UTF-8 byte-order mark)\n"
            "  labels FILE list [--json]                the time labels kept in the file\n"
            "  labels FILE add T TEXT | remove INDEX | clear\n"
            "                                           change them (written into the file at once)\n"
            "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
            "  demo OUT.QRB                             write a demo recording\n"
            "  stats FILE [--from T] [--to T] [--json]  peak, valley and average of every channel\n"
+           "  measure FILE --a T --b T [--json]        the measuring cursors' panel: values at A and B, B - A,\n"
+           "                                           minimum, maximum and mean of every sample between\n"
            "  render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI]\n"
            "                                           the curve page's picture (default 1200 x 700)\n"
            "  xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
@@ -147,6 +150,7 @@ const std::vector<std::pair<std::string, Command>>& Commands() {
         {"render", RunRender},
         {"xlsx", RunXlsx},
         {"print", RunPrint},
+        {"measure", RunMeasure},
     };
     return commands;
 }

@@ -86,6 +86,7 @@ int RunStats(const std::vector<std::string>& args, ToolStreams io);
 int RunRender(const std::vector<std::string>& args, ToolStreams io);
 int RunXlsx(const std::vector<std::string>& args, ToolStreams io);
 int RunPrint(const std::vector<std::string>& args, ToolStreams io);
+int RunMeasure(const std::vector<std::string>& args, ToolStreams io);
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

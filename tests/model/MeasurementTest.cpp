@@ -4,6 +4,7 @@
 // recorder families, and over a long stretch that the walk counts by raw value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/Measurement.h"
@@ -29,25 +30,10 @@ RawRecords Records(uint32_t count) {
     return records;
 }
 
-// Every sample the walk must count: numbers from first to last that a run and its segment hold,
-// each channel's value where it can be read.
+constexpr int kAllChannels[kChannels] = {0, 1, 2};
+
 std::vector<ValueSummary> BruteForce(const Recording& r, int64_t a, int64_t b) {
-    RowSet rows;
-    rows.SetTimeRange(r.history, a, b);
-    rows.Compute(r.history);
-    std::vector<ValueSummary> spans(kChannels);
-    if (rows.rowCount == 0) return spans;
-    for (SampleNumber n = SampleNumber(rows.firstSample); n <= SampleNumber(rows.lastSample); ++n) {
-        SamplePlace place;
-        if (!r.history.PlaceOfSample(n, place) || place.sample != n) continue;
-        for (int c = 0; c < kChannels; ++c) {
-            double value = 0;
-            const bool read = r.channels[c].logScale ? r.DecodeLogAtSample(c, n, &value, nullptr, nullptr)
-                                                     : r.DecodeAtSample(c, n, &value, nullptr);
-            if (read) spans[size_t(c)].Add(value);
-        }
-    }
-    return spans;
+    return test::EverySampleSummaries(r, a, b, kAllChannels);
 }
 
 void ExpectSameSpans(const Measurement& m, const std::vector<ValueSummary>& expected, const std::string& name) {
@@ -88,7 +74,6 @@ protected:
 
     test::TempDir dir;
     Recording r;
-    const int channels_[kChannels] = {0, 1, 2};
 };
 
 TEST_P(MeasurementTest, SpansAgreeWithEverySample) {
@@ -108,7 +93,7 @@ TEST_P(MeasurementTest, SpansAgreeWithEverySample) {
         {"nothing between", T0 + 700, T0 + 800, 0},
     };
     for (const Case& c : cases) {
-        const Measurement m = Measure(r, c.a, c.b, channels_);
+        const Measurement m = Measure(r, c.a, c.b, kAllChannels);
         EXPECT_EQ(m.a, std::min(c.a, c.b)) << c.name;
         EXPECT_EQ(m.b, std::max(c.a, c.b)) << c.name;
         EXPECT_TRUE(m.summarized) << c.name;
@@ -118,7 +103,7 @@ TEST_P(MeasurementTest, SpansAgreeWithEverySample) {
 }
 
 TEST_P(MeasurementTest, ValuesAtTheCursorsAreTheRecordsThere) {
-    const Measurement m = Measure(r, kNewerStart + 30, T0 + 120, channels_);
+    const Measurement m = Measure(r, kNewerStart + 30, T0 + 120, kAllChannels);
     for (int c = 0; c < kChannels; ++c) {
         const ChannelMeasurement& channel = m.channels[size_t(c)];
         ASSERT_TRUE(channel.atA && channel.atB) << c;
@@ -127,14 +112,14 @@ TEST_P(MeasurementTest, ValuesAtTheCursorsAreTheRecordsThere) {
         EXPECT_EQ(*channel.Difference(), TableValue(kOlder + 3, c) - TableValue(12, c)) << c;
     }
     // A time between the runs has no value; a record past the file's end neither.
-    const Measurement gap = Measure(r, T0 + 700, r.history.LastTime(), channels_);
+    const Measurement gap = Measure(r, T0 + 700, r.history.LastTime(), kAllChannels);
     EXPECT_FALSE(gap.channels[0].atA);
     EXPECT_FALSE(gap.channels[0].atB);
     EXPECT_FALSE(gap.channels[0].Difference());
 }
 
 TEST_P(MeasurementTest, TextsAreTheTables) {
-    const Measurement m = Measure(r, T0, T0 + 20, channels_);
+    const Measurement m = Measure(r, T0, T0 + 20, kAllChannels);
     const MeasurementTexts ramp = TextsOf(r, m.channels[0]);
     const MeasurementTexts log = TextsOf(r, m.channels[1]);
     if (GetParam() == 0) {
@@ -150,7 +135,7 @@ TEST_P(MeasurementTest, TextsAreTheTables) {
         EXPECT_EQ(log.atB, "5.5E-5");
     }
     EXPECT_EQ(log.min, FormatExponential(m.channels[1].span.min));
-    const MeasurementTexts none = TextsOf(r, Measure(r, T0 + 700, T0 + 800, channels_).channels[2]);
+    const MeasurementTexts none = TextsOf(r, Measure(r, T0 + 700, T0 + 800, kAllChannels).channels[2]);
     EXPECT_EQ(none.atA, "---");
     EXPECT_EQ(none.min, "---");
     EXPECT_EQ(none.mean, "---");

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 
 #include "model/Recording.h"
@@ -18,6 +19,7 @@
 #include "ui/BackgroundJob.h"
 #include "ui/MessageBox.h"
 #include "views/curve/CHistCurveCtrl.h"
+#include "views/curve/CMeasurePanel.h"
 
 namespace qrb {
 
@@ -25,6 +27,9 @@ namespace {
 
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
+// The measurement panel takes a third of the page's height, within these bounds.
+constexpr int kMeasurePanelMinimum = 120;
+constexpr int kMeasurePanelMaximum = 240;
 
 }  // namespace
 
@@ -46,6 +51,9 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     curve_ = new CHistCurveCtrl(place);
     layout->addWidget(curve_);
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
+    measure_ = new CMeasurePanel(this);
+    measure_->hide();
+    connect(curve_, &CHistCurveCtrl::MeasuringCursorsChanged, this, &CHistCurveDlg::UpdateMeasurement);
 
     start_ = LocalTimePickers(Picker(control::CurveStartDate), Picker(control::CurveStartClock));
     end_ = LocalTimePickers(Picker(control::CurveEndDate), Picker(control::CurveEndClock));
@@ -59,6 +67,7 @@ QDateTimeEdit* CHistCurveDlg::Picker(int id) const { return controls_.Get<QDateT
 void CHistCurveDlg::SetRecording(const Recording* recording) {
     CRecordingPage::SetRecording(recording);
     curve_->SetRecording(recording);
+    measure_->SetRecording(recording);
     if (!recording) return;
     controls_.Control(control::CurveSegmentExport)->setEnabled(OffersSegmentExport(*recording));
     curve_->SetViewTimes(recording->history.FirstTime(), recording->history.LastTime());
@@ -73,6 +82,18 @@ void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {
 void CHistCurveDlg::CurveSettingsChanged() {
     curve_->FullRedraw();
     curve_->update();
+    // The shown channels may have changed.
+    UpdateMeasurement();
+}
+
+void CHistCurveDlg::UpdateMeasurement() {
+    const CurveCanvas& canvas = curve_->Canvas();
+    const bool shown = canvas.MeasuringCursorsShown();
+    if (shown != !measure_->isHidden()) {
+        measure_->setVisible(shown);
+        LayoutControls();
+    }
+    if (shown) measure_->Measure(canvas.MeasuringCursorTime(0), canvas.MeasuringCursorTime(1));
 }
 
 std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
@@ -175,10 +196,13 @@ void CHistCurveDlg::LayoutControls() {
     const int band = DialogUnitsToPixels(0, 0, 0, kBandDialogUnits, controls_.Units()).height();
     if (band == 0 || !controls_.Template()) return;
     const int bottom = height();
+    const int panel = measure_->isHidden() ? 0 : std::clamp(height() / 3, kMeasurePanelMinimum, kMeasurePanelMaximum);
+    const int curveHeight = std::max(bottom - band - panel, 0);
+    measure_->setGeometry(0, curveHeight, width(), std::max(bottom - band - curveHeight, 0));
     for (const ControlTemplate& c : controls_.Template()->controls) {
         QWidget* widget = controls_.Control(c.id);
         if (c.id == control::CurveControl) {
-            widget->setGeometry(0, 0, width(), std::max(bottom - band, 0));
+            widget->setGeometry(0, 0, width(), curveHeight);
             continue;
         }
         widget->move(widget->x(), bottom - band / 2 - widget->height() / 2);

@@ -234,7 +234,7 @@ TEST_F(CurveControl, ContextMenuInEveryLanguage) {
         Settings().misc.language = c.language;
         std::unique_ptr<QMenu> menu(control.CreateContextMenu(nullptr));
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 5);
+        ASSERT_EQ(actions.size(), 10);  // the recorder's five, a separator, the measuring and export items
         EXPECT_EQ(actions[0]->text(), QString::fromUtf8(c.first)) << c.language;
         EXPECT_EQ(actions[2]->text(), QString::fromUtf8(c.disable)) << c.language;
         EXPECT_EQ(actions[3]->text(), QString::fromUtf8(c.add)) << c.language;
