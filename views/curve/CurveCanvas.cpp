@@ -203,16 +203,19 @@ void CurveCanvas::DrawCursor(const QPoint* point) {
     for (const QRect& part : erased) Present(CurveBuffer::PlotImage, CurveBuffer::Plot, QPoint(0, 0), part);
     overlay_ = Overlay();
     const int lineBottom = TimeAxisRows::OnScreen(plot.height()).tickBottom;
+    // The measuring cursors over the cursor line (a dragged one keeps its colour), the readout
+    // over both.
     QPainter painter(&plot);
-    if (measuringShown_) DrawMeasuringCursors(painter, lineBottom);
-    if (point && cursorEnabled) {
-        const int x = std::min(point->x(), areas_.plot.left() + areas_.plot.width());
-        const QPoint at(x - areas_.plot.left(), point->y() - areas_.plot.top());
+    const bool withCursor = point && cursorEnabled;
+    const int x = withCursor ? std::min(point->x(), areas_.plot.left() + areas_.plot.width()) : 0;
+    const QPoint at = withCursor ? QPoint(x - areas_.plot.left(), point->y() - areas_.plot.top()) : QPoint();
+    if (withCursor) {
         painter.setPen(QPen(ComplementOf(DisplaySettings().backgroundColour), 1));
         DrawLineTo(painter, QPoint(at.x(), 0), QPoint(at.x(), lineBottom));
         overlay_.Add(QRect(at.x(), 0, 1, std::max(lineBottom, 0)));
-        DrawReadoutAt(painter, at);
     }
+    if (measuringShown_) DrawMeasuringCursors(painter, lineBottom);
+    if (withCursor) DrawReadoutAt(painter, at);
     painter.end();
     auto present = [this](const QRect& part) {
         Present(CurveBuffer::Plot, CurveBuffer::Whole, areas_.plot.topLeft(), part);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <fstream>
@@ -110,7 +111,7 @@ TEST_F(MeasuringCursors, HitBandAndDraggingNeverPlotAgain) {
                           {"4 left", -4, false}};
     for (const Case& c : cases) {
         control.OnMenuCommand(command::CurveAbCursors);  // hidden
-        control.SetViewTimes(fixture.recording.history.FirstTime(), fixture.recording.history.LastTime());
+        Canvas().SetViewFractions(0.25f, 0.75f);  // room to pan either way
         control.RedrawView(1);
         control.OnMenuCommand(command::CurveAbCursors);  // shown again where they start
         const int a = Column(0);
@@ -122,7 +123,9 @@ TEST_F(MeasuringCursors, HitBandAndDraggingNeverPlotAgain) {
         Drag(InPlot(a + c.offset), InPlot(a + c.offset + 60));
         if (c.grabs) {
             EXPECT_EQ(Canvas().MeasuringCursorTime(0), TimeAt(a + c.offset + 60)) << c.name;
-            EXPECT_EQ(Column(0), a + c.offset + 60) << c.name;
+            // Samples wider than a column: the cursor stands where its sample starts.
+            EXPECT_NEAR(Column(0), a + c.offset + 60, 1) << c.name;
+            EXPECT_EQ(TimeAt(Column(0)), Canvas().MeasuringCursorTime(0)) << c.name;
             EXPECT_EQ(Canvas().MeasuringCursorTime(1), bTime) << c.name;
             EXPECT_FLOAT_EQ(Canvas().View().startFraction, startFraction) << c.name;
             EXPECT_TRUE(SameImage(Canvas().Buffer(CurveBuffer::PlotImage), before)) << c.name;
