@@ -38,7 +38,15 @@ TEST(Format, FixedIsPrintfs) {
         std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
         ASSERT_EQ(FormatFixed(value, decimals), expected) << value << " at " << decimals;
     }
-    for (double value : {0.125, 2.5, -0.0, 1e300, -1e-300, 0.5, 1.005})
+    // Decimal ties and near-ties, values as decoders give them, and a negative value that rounds to 0.
+    for (int n = -2000; n <= 2000; ++n)
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            for (double value : {n / std::pow(10.0, decimals + 1), n / std::pow(10.0, decimals), n * 0.5}) {
+                char expected[512];
+                std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+                ASSERT_EQ(FormatFixed(value, decimals), expected) << value << " at " << decimals;
+            }
+    for (double value : {0.125, 2.5, -0.0, 1e300, -1e-300, 0.5, 1.005, -0.04, 7.9e12, 8.1e12, 4503599627370497.0})
         for (int decimals : {0, 2, 5}) {
             char expected[512];
             std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
@@ -138,6 +146,31 @@ TEST_F(CsvTableTest, RowsOfASpanInsideOneRunAndAcrossTheGap) {
     EXPECT_EQ(gap[10].substr(0, 3 + 19), "10," + FormatLocalTime(T0 + 290));
     EXPECT_EQ(gap[11].substr(0, 3 + 19), "11," + FormatLocalTime(kNewerStart));
     EXPECT_EQ(gap[21].substr(0, 3 + 19), "21," + FormatLocalTime(kNewerStart + 100));
+}
+
+// Times every 97 s over a day: every line's time is the table's, across hours and midnight.
+TEST(CsvTimes, AcrossHoursAndDays) {
+    test::TempDir dir;
+    Recording r;
+    ASSERT_TRUE(test::OpenRecordsAt(r, dir, RawRecords(900, {1}), T0 + 17, 97));
+    CsvTable table;
+    table.rows.SetTimeRange(r.history, r.history.FirstTime(), r.history.LastTime());
+    table.rows.Compute(r.history);
+    std::string bytes;
+    WriteCsv(r, table, [&bytes](std::string_view chunk) {
+        bytes += chunk;
+        return true;
+    });
+    std::istringstream lines(bytes);
+    std::string line;
+    std::getline(lines, line);  // the header
+    int32_t row = 0;
+    while (std::getline(lines, line)) {
+        const std::string expected = std::to_string(row + 1) + "," + SampleTimeText(r, table.rows.SampleOfRow(row));
+        ASSERT_EQ(line.substr(0, expected.size()), expected) << row;
+        ++row;
+    }
+    EXPECT_EQ(row, 900);
 }
 
 TEST_F(CsvTableTest, AFileIsReplacedOnlyWhenComplete) {
