@@ -12,7 +12,6 @@
 #include <string>
 
 #include "model/CsvTable.h"
-#include "model/HistoryReaders.h"
 #include "model/Measurement.h"
 #include "model/Recording.h"
 #include "tests/fixtures/Fixtures.h"
@@ -42,31 +41,10 @@ const std::string& HistoryFile() {
     return path;
 }
 
-// A recorder of the unsigned 16-bit family: decimals 0 to 3, one vacuum channel on a log scale.
-bool OpenRecording(Recording& recording) {
-    if (!recording.container.Open(HistoryFile()) || !recording.container.Recognise()) return false;
-    const CQRBXDocPart* part = recording.container.FindPart("HistData");
-    recording.config.deviceType = 3;
-    recording.config.channelCount = kChannels;
-    if (!part || !ReadHistory(recording, *part)) return false;
-    for (int i = 0; i < kChannels; ++i) {
-        ChannelInfo& channel = recording.channels[i];
-        channel.shown = 1;
-        SetField(channel.tag, u"TT-" + std::u16string(1, char16_t(u'A' + i)) + u"01");
-        SetField(channel.unit, i % 2 ? u"℃" : u"kPa");
-        channel.decimals = uint8_t(i % 4);
-        channel.rangeLow = -100;
-        channel.rangeHigh = float(100 + 100 * i);
-    }
-    recording.channels[8].logScale = 1;
-    recording.channels[8].rangeLow = -6;
-    recording.channels[8].rangeHigh = 2;
-    return true;
-}
 
 Recording& TheRecording() {
     static Recording recording;
-    static const bool opened = OpenRecording(recording);
+    static const bool opened = test::OpenLargeRecording(recording, HistoryFile(), kChannels);
     (void)opened;
     return recording;
 }

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -162,28 +160,18 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
     if (!recording_) return;
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
-        // stays until the writer has stopped.
-        QProgressDialog progress(LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel), 0,
-                                 BackgroundJob::kBarSteps, this);
-        progress.setWindowTitle(LoadText(text::ApplicationName));
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        BackgroundJob job(progress.findChild<QProgressBar*>());
-        connect(&progress, &QProgressDialog::canceled, &job, [&] { job.Cancel(); });
+        // stays until the writer has stopped (a file it did not finish stays as it was).
         SegmentWriteResult result;
         const Recording& recording = *recording_;
         const std::string target = QFile::encodeName(path).toStdString();
-        auto write = [&](BackgroundJob::Counts& counts) {
-            result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
-                counts.done = written;
-                counts.total = total;
-                return !counts.cancel;
-            });
-        };
-        job.Start(write, [&] { progress.done(QDialog::Accepted); });
-        progress.exec();
-        // Closed before the writer ended: it stops, and the file stays as it was.
-        job.Stop();
+        RunWithProgressDialog(this, LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel),
+                              [&](BackgroundJob::Counts& counts) {
+                                  result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
+                                      counts.done = written;
+                                      counts.total = total;
+                                      return !counts.cancel;
+                                  });
+                              });
         if (result.ok) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -53,6 +54,8 @@ CMeasurePanel::CMeasurePanel(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(list_, 1);
     list_->setRootIsDecorated(false);
+    // The columns keep their widths; the last does not take the rest of the row.
+    list_->header()->setStretchLastSection(false);
     list_->setUniformRowHeights(true);
     ShowGridLines(*list_);
     const Qt::Alignment right = Qt::AlignRight;

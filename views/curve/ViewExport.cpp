@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
-#include <QProgressBar>
-#include <QProgressDialog>
 
 #include "model/Recording.h"
 #include "model/ReplacementFile.h"
@@ -54,30 +52,20 @@ CsvFileResult ExportViewCsvTo(QWidget* parent, const Recording& recording, int64
                               const QString& path) {
     const CsvTable table = ViewCsvTable(recording, start, end);
     const std::string target = QFile::encodeName(path).toStdString();
-    // The writer works on its own thread; the dialog shows its progress, can cancel it, and stays
-    // until the writer has stopped.
-    QProgressDialog progress(LoadText(text::ViewCsvProgress), LoadText(text::ViewCsvCancel), 0,
-                             BackgroundJob::kBarSteps, parent);
-    progress.setWindowTitle(LoadText(text::ApplicationName));
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    BackgroundJob job(progress.findChild<QProgressBar*>());
-    QObject::connect(&progress, &QProgressDialog::canceled, &job, [&job] { job.Cancel(); });
+    // The writer works on its own thread; the dialog shows its progress, can cancel it, and
+    // stays until the writer has stopped. Its result then says how it ended (a cancel that came
+    // after the last row is too late).
     CsvFileResult result;
-    auto write = [&](BackgroundJob::Counts& counts) {
-        CsvProgress report;
-        report.cancel = &counts.cancel;
-        report.row = [&counts](uint64_t row, uint64_t rows) {
-            counts.done = row;
-            counts.total = rows;
-        };
-        result = WriteCsvFile(recording, table, target, report);
-    };
-    job.Start(write, [&progress] { progress.done(QDialog::Accepted); });
-    progress.exec();
-    // Closed before the writer ended: it stops, and the file stays as it was. Once it has
-    // stopped, its result says how it ended (a cancel that came after the last row is too late).
-    job.Stop();
+    RunWithProgressDialog(parent, LoadText(text::ViewCsvProgress), LoadText(text::ViewCsvCancel),
+                          [&](BackgroundJob::Counts& counts) {
+                              CsvProgress report;
+                              report.cancel = &counts.cancel;
+                              report.row = [&counts](uint64_t row, uint64_t rows) {
+                                  counts.done = row;
+                                  counts.total = rows;
+                              };
+                              result = WriteCsvFile(recording, table, target, report);
+                          });
     return result;
 }
 

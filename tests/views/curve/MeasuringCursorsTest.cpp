@@ -47,8 +47,6 @@ CurvePlan Samples(uint32_t count) {
     return plan;
 }
 
-bool SameImage(const QImage& a, const QImage& b) { return a == b; }
-
 class MeasuringCursors : public ::testing::Test {
 protected:
     MeasuringCursors() : fixture(Samples(1001)) {
@@ -68,16 +66,8 @@ protected:
         return fixture.recording.history.TimeOfSample(Canvas().PlotMapping().SampleAt(column));
     }
     QPoint InPlot(int column, int y = 300) const { return QPoint(kPlotLeft + column, y); }
-    void Move(QPoint point, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent move(QEvent::MouseMove, point, control.mapToGlobal(point), Qt::NoButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&control, &move);
-    }
-    void Drag(QPoint from, QPoint to) {
-        Move(from);
-        QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, from);
-        Move(to, Qt::LeftButton);
-        QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, to);
-    }
+    void Move(QPoint point) { test::SendMouseMove(control, point); }
+    void Drag(QPoint from, QPoint to) { test::DragWithLeftButton(control, from, to); }
 
     CurveRecording fixture;
     CHistCurveCtrl control;
@@ -97,7 +87,7 @@ TEST_F(MeasuringCursors, StartAtAThirdAndTwoThirdsDrawnOverThePlotImage) {
     control.OnMenuCommand(command::CurveAbCursors);
     EXPECT_FALSE(Canvas().MeasuringCursorsShown());
     EXPECT_EQ(Column(0), -1);
-    EXPECT_TRUE(SameImage(plot, image));
+    EXPECT_TRUE(plot == image);
 }
 
 // A press within three pixels of a cursor drags it; one further away pans the view as before.
@@ -128,7 +118,7 @@ TEST_F(MeasuringCursors, HitBandAndDraggingNeverPlotAgain) {
             EXPECT_EQ(TimeAt(Column(0)), Canvas().MeasuringCursorTime(0)) << c.name;
             EXPECT_EQ(Canvas().MeasuringCursorTime(1), bTime) << c.name;
             EXPECT_FLOAT_EQ(Canvas().View().startFraction, startFraction) << c.name;
-            EXPECT_TRUE(SameImage(Canvas().Buffer(CurveBuffer::PlotImage), before)) << c.name;
+            EXPECT_TRUE(Canvas().Buffer(CurveBuffer::PlotImage) == before) << c.name;
             EXPECT_EQ(PixelColour(Canvas().Buffer(CurveBuffer::Plot), Column(0), 200), kCursorA) << c.name;
         } else {
             EXPECT_EQ(Canvas().MeasuringCursorTime(0), aTime) << c.name;
