@@ -17,8 +17,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kMeasureUsage = "usage: qrbtool measure FILE --a T --b T [--json]";
-
 using Line = std::array<std::string, 7>;
 
 // A value as JSON: the number, or the table's text where the table shows a text. A difference of
@@ -97,11 +95,22 @@ bool ReadCursorTime(const Arguments& args, const char* option, int64_t& time, st
 
 }  // namespace
 
+const CommandUsage kMeasureUsage{
+    "measure",
+    "FILE",
+    {{"--a", "T", "the time of cursor A", true}, {"--b", "T", "the time of cursor B (before A: the two swap)", true},
+     kJsonOption},
+    "the measuring cursors' panel between two times",
+    "The times, the span between them, and per shown channel the values at A and B, B - A, and the minimum, "
+    "maximum and mean of every sample from A to B, as the table writes values. JSON keys: a, b, dt_seconds, "
+    "dt_text, channels [{channel, tag, unit, at_a, at_b, difference, min, max, mean}], a number or the "
+    "table's text (\"---\")."};
+
 int RunMeasure(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
     int64_t a = 0, b = 0;
-    if (!args.Parse(argsIn, {"--a", "--b"}, {"--json"}, error) || args.Positionals().size() != 1 ||
+    if (!args.Parse(argsIn, kMeasureUsage, error) || args.Positionals().size() != 1 ||
         !ReadCursorTime(args, "--a", a, error) || !ReadCursorTime(args, "--b", b, error))
         return UsageError(io.err, error, kMeasureUsage);
     Recording recording;

@@ -18,9 +18,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kRowsUsage =
-    "usage: qrbtool rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json] [--bom]";
-
 // The table the command prints: the rows of the range and their cells.
 class RowTable {
 public:
@@ -170,11 +167,22 @@ void WriteRows(const Recording& recording, const RowsOptions& options, std::ostr
     }
 }
 
+const CommandUsage kRowsUsage{"rows",
+                              "FILE",
+                              {kFromOption, kToOption, kStepOption, kDescendingOption,
+                               {"--limit", "N", "print at most N rows (the row count stays the whole count)"},
+                               {"--format", "text|csv|json", "the rows as aligned text (the default), CSV or JSON"},
+                               {"--bom", nullptr,
+                                "CSV only: the UTF-8 byte-order mark first (the bytes the curve's \"export view as "
+                                "CSV\" writes for the same span when every channel is shown)"}},
+                              "the history data table's rows",
+                              "The rows the data page shows over the span, with every channel shown."};
+
 int RunRows(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     RowsOptions options;
     std::string error;
-    if (!args.Parse(argsIn, {"--from", "--to", "--step", "--limit", "--format"}, {"--desc", "--bom"}, error) ||
+    if (!args.Parse(argsIn, kRowsUsage, error) ||
         !ReadRowsOptions(args, options, error) || args.Positionals().size() != 1)
         return UsageError(io.err, error, kRowsUsage);
     Recording recording;
