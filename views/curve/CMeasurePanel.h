@@ -22,7 +22,7 @@ class CMeasurePanel : public QWidget {
 public:
     // Stretches of more channel-samples than this are summarized off the UI thread (some
     // milliseconds of the walk over every sample).
-    static constexpr uint64_t kSummarizedAtOnce = 1'000'000;
+    static constexpr uint64_t kSummarizedAtOnce = 250'000;
 
     explicit CMeasurePanel(QWidget* parent = nullptr);
     // Stops a computation still running, before the recording it reads can go.
