@@ -207,7 +207,9 @@ constexpr int kReadoutRowsPerColumn = 16;
 
 // The readout box of `shownChannels` channels for a cursor at `point` (plot coordinates) in a
 // plot of `plotSize`: one 190-pixel column, or columns of 100 pixels of up to 16 rows, below a
-// header row. The box takes the placement `flip` gives; `flip` is then updated for the next box.
+// header row. The box takes the placement `flip` gives, and `flip` is then updated for the next
+// box. A box that would reach past the plot's edges goes to the other side of the cursor line
+// and is raised (or lowered) so that it lies wholly inside the plot.
 struct ReadoutGeometry {
     int columns = 0;
     int rows = 0;
