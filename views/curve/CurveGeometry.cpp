@@ -225,6 +225,22 @@ QString TimeAxisClockText(int64_t t) {
     return QString::asprintf("%02d:%02d:%02d", c.hour(), c.minute(), c.second());
 }
 
+// ---- Time labels --------------------------------------------------------------------------------
+
+QRect BelowTakenBoxes(QRect box, const std::vector<QRect>& taken) {
+    if (box.isEmpty()) return box;
+    // Every move goes below a box the text overlapped, so the top only grows and the walk ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& other : taken) {
+            if (!box.intersects(other)) continue;
+            box.moveTop(other.top() + other.height());
+            moved = true;
+        }
+    }
+    return box;
+}
+
 // ---- Columns and samples ------------------------------------------------------------------------
 
 namespace {

@@ -2,7 +2,8 @@
 // The history curve's geometry as data: the control's areas for a client size, the value band
 // that maps fractions and scale divisions to rows, the scale ticks with their label thinning and
 // texts, the time-grid columns with the ones that carry a label, the column-to-sample mapping and
-// the plot's column steps, the view marker's rectangle, the hit zones and the data readout's box.
+// the plot's column steps, the view marker's rectangle, the hit zones, the data readout's box and
+// where a time label's texts go beside earlier ones.
 // Painting, hit-testing, the readout, the time labels and the printed page all ask these, so they
 // agree column by column. Nothing here draws or knows a widget.
 #include <QRect>
@@ -140,6 +141,13 @@ constexpr int kScreenTimeFontPixels = 12;
 // "yy-mm-dd" and "hh:mm:ss" of t in local time, as the time axis writes them.
 QString TimeAxisDateText(int64_t t);
 QString TimeAxisClockText(int64_t t);
+
+// ---- Time labels ------------------------------------------------------------------------------
+
+// Where a time label's text box goes among the boxes earlier labels' texts took: where it stands
+// when it overlaps none of them, else moved down, below each one it would overlap, until it
+// overlaps none.
+QRect BelowTakenBoxes(QRect box, const std::vector<QRect>& taken);
 
 // ---- Columns and samples ----------------------------------------------------------------------
 
