@@ -34,8 +34,8 @@ int TagColumnWidth(std::u16string_view tag);
 // shown flag; the total F0 column always shows.
 bool IsColumnShown(const Recording& recording, const TableColumn& column);
 
-// The two header lines of a data column: tag and unit, "F0" and "min", "总F0" and "min". The
-// screen puts the unit in brackets, paper does not.
+// The two header lines of a data column: tag and unit, "F0" and "min", the language's total F0
+// text ("总F0") and "min". The screen puts the unit in brackets, paper does not.
 struct ColumnHeader {
     QString tag;
     QString unit;
