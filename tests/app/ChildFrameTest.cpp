@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -340,6 +341,46 @@ TEST_F(RecordingWindowTest, FrameHasItsTitleMinimumSizeAndToolbar) {
     EXPECT_EQ(buttons, 11);
     EXPECT_EQ(frame.ToolBar()->iconSize(), QSize(32, 32));
     EXPECT_EQ(frame.Action(command::ZoomInCurve)->iconText(), QStringLiteral("放大曲线"));
+}
+
+// The menu shows Ctrl+O beside the open command, and the keys open the file dialog.
+TEST_F(RecordingWindowTest, CtrlOOpensTheFileDialog) {
+    EXPECT_EQ(frame.Action(command::OpenHistoryFile)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    bool opened = false;
+    test::WhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(opened);
+}
+
+// The online help names its page when the page is missing or nothing shows it; a page shown says
+// nothing.
+TEST(OnlineHelpTest, SaysWhyNothingShowsAndNamesThePage) {
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.File(""));
+    const QString english = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("help_eng.html")));
+    QStringList opened;
+    auto browser = [&](bool shows) {
+        return [&opened, shows](const QUrl& url) {
+            opened.append(url.toLocalFile());
+            return shows;
+        };
+    };
+    CapturedMessages messages;
+    CMainFrame::OpenHelpPage(nullptr, 1, folder, browser(true));
+    EXPECT_EQ(messages.texts, QStringList{FormatText(LoadText(text::HelpFileMissing), {english})});
+    EXPECT_TRUE(opened.isEmpty());
+    dir.Write("help_eng.html", {'<', 'p', '>'});
+    CMainFrame::OpenHelpPage(nullptr, 3, folder, browser(false));
+    EXPECT_EQ(messages.texts.value(1), FormatText(LoadText(text::HelpNotShown), {english}));
+    CMainFrame::OpenHelpPage(nullptr, 1, folder, browser(true));
+    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST(StatusPaneLayoutTest, FixedPanesAfterAStretchingFirstPane) {

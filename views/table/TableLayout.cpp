@@ -68,6 +68,8 @@ int VisibleRowSlots(int height) {
     return below <= 0 ? 0 : (below + kTableRowHeight - 1) / kTableRowHeight;
 }
 
+int WholeRowSlots(int height) { return std::max(height - kTableHeaderHeight, 0) / kTableRowHeight; }
+
 TableLayout::TableLayout() : widths_{kRowNumberColumnWidth, kTimeColumnWidth} {}
 
 void TableLayout::ClearColumns() {

@@ -54,6 +54,8 @@ TableRects TableRectsFor(QSize client);
 
 // Table rows whose top lies inside a table of `height` pixels, below the header.
 int VisibleRowSlots(int height);
+// Table rows wholly inside it: a screen of rows.
+int WholeRowSlots(int height);
 // Top of row slot k.
 constexpr int RowSlotTop(int k) { return kTableHeaderHeight + kTableRowHeight * k; }
 // The row slot under y, counted from the first row below the header and cut toward zero, so the
