@@ -438,6 +438,18 @@ TEST_P(StatusPaneFitTest, EveryFilledPaneHoldsItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusPaneFitTest, ::testing::Values(0, 1, 2, 3));
 
+// A message longer than pane 0 widens the pane to hold it; gone, it leaves the pane at its 100.
+TEST(StatusPaneLayoutTest, AMessageWidensItsPane) {
+    CStatusBar bar;
+    const QString message = QStringLiteral("Segment export completed: /home/operator/exports/2024-03-05 14-29-50.QRB");
+    bar.showMessage(message);
+    EXPECT_EQ(bar.PaneText(0), message);
+    EXPECT_GT(bar.PaneWidth(0), QFontMetrics(bar.PaneFont()).horizontalAdvance(message));
+    EXPECT_EQ(bar.PaneWidth(1), StatedPaneWidths()[1]);
+    bar.clearMessage();
+    EXPECT_EQ(bar.PaneWidth(0), StatedPaneWidths()[0]);
+}
+
 TEST(StatusPaneLayoutTest, WiderPanesPushTheLaterOnes) {
     StatusPaneWidths widths = StatedPaneWidths();
     widths[3] = 260;
