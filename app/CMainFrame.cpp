@@ -23,6 +23,7 @@
 #include "app/CStatusBar.h"
 #include "app/LiveMonitor.h"
 #include "export/CPrintSetDlg.h"
+#include "resources/DataDirectory.h"
 #include "resources/LanguageTables.h"
 #include "resources/MenuTemplate.h"
 #include "resources/ResourceIds.h"
@@ -356,7 +357,7 @@ void CMainFrame::OnDisplaySettings() {
     if (stored || dialog.DefaultsRestored()) RefreshAllCurves();
 }
 
-void CMainFrame::OnOnlineHelp() { OpenHelpPage(this, Language(), QCoreApplication::applicationDirPath()); }
+void CMainFrame::OnOnlineHelp() { OpenHelpPage(this, Language(), ProgramDataDirectory()); }
 
 void CMainFrame::OpenHelpPage(QWidget* parent, int language, const QString& directory, const UrlOpener& open) {
     const QString page = QDir(directory).filePath(QString::fromLatin1(HelpPageFileName(language)));
