@@ -1,5 +1,5 @@
 // Recording windows in the main window: load failures, status-bar texts, command routing and
-// enabling, closing.
+// enabling, closing; Ctrl+O and the online help's messages.
 #include <gtest/gtest.h>
 
 #include <QAction>

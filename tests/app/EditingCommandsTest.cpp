@@ -2,7 +2,8 @@
 // the main window), 32900 (hide curves), 40009 (label manager) and the curve menu's add-label
 // command of a recording window, whose dialogs run while the window waits and change the
 // recording through the window; the pages follow (the data page's query runs again, the curve is
-// drawn anew).
+// drawn anew). The dialogs' texts fit their controls, and one thing has one name, in every
+// language.
 #include <gtest/gtest.h>
 
 #include <QAction>

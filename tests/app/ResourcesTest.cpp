@@ -1,5 +1,6 @@
 // Texts by number from the language files, their fallback to the built-in set, the code tables
-// that follow the language index, and the filling of printf-style texts.
+// that follow the language index, every text of each interface in its own language, the run's
+// language with Qt's translations, and the filling of printf-style texts.
 #include <gtest/gtest.h>
 
 #include "tests/app/AppTestSupport.h"

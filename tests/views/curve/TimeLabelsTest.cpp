@@ -1,8 +1,8 @@
 // Time labels on the plot, checked by their pixels: the line at the column of the label's sample
 // down to the value band's bottom, the text, date and time right of it from 4 rows below the
 // band's top, each shown channel's value at its curve's row or 12 rows higher in the band's lower
-// half; nothing outside the view or without a label part; the values by the channels' scales; and
-// the printed page's style.
+// half; nothing outside the view or without a label part; the values by the channels' scales;
+// the printed page's style; and overlapping labels drawn apart, on screen and on paper.
 #include <gtest/gtest.h>
 
 #include <QPainter>

@@ -1,4 +1,5 @@
-// The four event list dialogs: columns, rows from the recording's event lists, copying.
+// The four event list dialogs: columns (the last one reaching the list's edge), rows from the
+// recording's event lists, copying.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // The printed data table on images of known resolution: pages of 50 rows, the page layout in
 // millimetres, the footer's page numbers, the columns that print (the screen's rule for hidden
-// channels' F0 columns), a page without data columns, and black values where the screen is red.
+// channels' F0 columns), a page without data columns, black values where the screen is red, and
+// the header's texts in one size that fits, tags broken over two lines before they shrink.
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
