@@ -2,7 +2,11 @@
 
 #include <QProgressBar>
 #include <algorithm>
+#include <new>
 #include <utility>
+
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace qrb {
 
@@ -26,10 +30,15 @@ void BackgroundJob::Start(Work work, std::function<void()> ended, std::function<
     counts_.cancel = false;
     finished_ = false;
     busyShown_ = false;
+    failure_ = nullptr;
     ended_ = std::move(ended);
     busy_ = std::move(busy);
     thread_ = std::thread([this, work = std::move(work)] {
-        work(counts_);
+        try {
+            work(counts_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
         finished_ = true;
     });
     poll_.start(kPollMilliseconds);
@@ -39,6 +48,19 @@ void BackgroundJob::Stop() {
     poll_.stop();
     counts_.cancel = true;
     if (thread_.joinable()) thread_.join();
+}
+
+QString BackgroundJob::FailureText() const {
+    if (!failure_) return QString();
+    try {
+        std::rethrow_exception(failure_);
+    } catch (const std::bad_alloc&) {
+        return LoadText(text::OutOfMemory);
+    } catch (const std::exception& error) {
+        return FormatText(LoadText(text::UnexpectedError), {QString::fromLocal8Bit(error.what())});
+    } catch (...) {
+        return FormatText(LoadText(text::UnexpectedError), {QStringLiteral("?")});
+    }
 }
 
 void BackgroundJob::Poll() {
