@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "ui/AppSettings.h"
 #include "ui/BackgroundJob.h"
+#include "ui/FileErrors.h"
 #include "ui/MessageBox.h"
 #include "views/curve/CHistCurveCtrl.h"
 
@@ -80,9 +81,7 @@ std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
     return {view.startTime, view.endTime};
 }
 
-void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int, int) {
-    curve_->PrintTo(painter, surface);
-}
+std::unique_ptr<PrintedPages> CHistCurveDlg::PrintSnapshot() const { return curve_->PrintSnapshot(); }
 
 // ---- Pickers ------------------------------------------------------------------------------------
 
@@ -137,6 +136,15 @@ void CHistCurveDlg::ExportSegment() {
     if (!path.isEmpty()) ExportSegmentTo(path, *start, *end);
 }
 
+namespace {
+
+// Why an export failed: the program's words for a file error it knows, else the writer's.
+QString SegmentFailureReason(const SegmentWriteResult& result) {
+    return result.error != 0 ? FileErrorText(result.error) : QString::fromStdString(result.message);
+}
+
+}  // namespace
+
 void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {
     if (!recording_) return;
     RunModal([&] {
@@ -163,9 +171,13 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
         progress.exec();
         // Closed before the writer ended: it stops, and the file stays as it was.
         job.Stop();
+        if (job.Failed()) {
+            ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {job.FailureText()}));
+            return;
+        }
         if (result.ok) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
-        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
+        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {SegmentFailureReason(result)}));
     });
 }
 

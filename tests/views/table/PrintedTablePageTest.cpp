@@ -32,7 +32,8 @@ QImage DrawPage(const Recording& recording, const RowSet& rows, int page, Printe
     QImage image = PageImage(210, 297, 150);
     QPainter painter(&image);
     const PrintedTableLayout drawn =
-        DrawPrintedTablePage(painter, SurfaceOf(image), recording, rows, page, PrintedTablePageCount(rows.rowCount));
+        DrawPrintedTablePage(painter, SurfaceOf(image), PrintedTableSourceOf(recording, rows), page,
+                             PrintedTablePageCount(rows.rowCount));
     if (layout) *layout = drawn;
     return image;
 }
