@@ -63,7 +63,7 @@ public:
         if (!S_ISREG(info.st_mode)) return Fail(EISDIR);
         fd_ = access == FileAccess::Edit ? OpenForEditing(path, info) : OpenForReading(path);
         if (fd_ < 0) return Fail(errno);
-        if (access == FileAccess::Edit && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) return FailOpen();
+        if (access == FileAccess::Edit && !Lock()) return FailOpen();
         if (::fstat(fd_, &info) != 0) return FailOpen();
         size_ = uint64_t(info.st_size);
         file_ = {info.st_dev, info.st_ino};
@@ -140,6 +140,14 @@ private:
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
         if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         return fd;
+    }
+
+    // The exclusive lock of a window's file. Some shares lock only files open for writing: a
+    // read-only file there is shown without the lock rather than not at all; a file another window
+    // holds is refused.
+    bool Lock() {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        return !writable_ && errno != EWOULDBLOCK && errno != EINTR;
     }
 
     bool FailOpen() {
