@@ -24,6 +24,7 @@
 #include "app/CStatusBar.h"
 #include "app/LiveMonitor.h"
 #include "export/CPrintSetDlg.h"
+#include "resources/DataDirectory.h"
 #include "resources/LanguageTables.h"
 #include "resources/MenuTemplate.h"
 #include "resources/ResourceIds.h"
@@ -359,7 +360,7 @@ void CMainFrame::OnDisplaySettings() {
 }
 
 void CMainFrame::OnOnlineHelp() {
-    QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(HelpPageFileName(Language())));
+    QString page = QDir(ProgramDataDirectory()).filePath(QString::fromLatin1(HelpPageFileName(Language())));
     QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 

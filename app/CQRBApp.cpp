@@ -19,6 +19,8 @@ namespace qrb {
 
 CQRBApp::CQRBApp(int& argc, char** argv) : QApplication(argc, argv), instance_(std::make_unique<SingleInstance>()) {
     setApplicationName(QStringLiteral("qrb"));
+    // Desktops match the windows with the desktop entry (its icon and name) by this.
+    setDesktopFileName(QStringLiteral("qrb"));
     setWindowIcon(AppIcon());
     // Again now that the application has its name: where the executable's folder is not writable,
     // the settings file lies in the user's configuration folder named after the application.

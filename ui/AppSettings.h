@@ -82,8 +82,8 @@ void DecodePrintSettings(const uint8_t* in, PrintSettings& s);
 void EncodeMiscSettings(const MiscSettings& s, uint8_t* out);
 void DecodeMiscSettings(const uint8_t* in, MiscSettings& s);
 
-// "QRB-Config.ini" beside the executable, or in the user's configuration folder when the
-// executable's folder is not writable (an installed program).
+// "QRB-Config.ini" beside the executable, or in the user's configuration folder
+// (~/.config/qrb) when the program runs installed or its folder is not writable.
 QString SettingsFilePath();
 
 class AppSettings {
