@@ -12,10 +12,8 @@
 
 #include "model/DemoRecording.h"
 #include "tests/cli/ToolRun.h"
-#include "tests/fixtures/ConfigFixtures.h"
-#include "tests/fixtures/EventFixtures.h"
 #include "tests/fixtures/Fixtures.h"
-#include "tests/fixtures/HistoryFixtures.h"
+#include "tests/fixtures/RecordingFiles.h"
 
 namespace qrb {
 namespace {
@@ -53,21 +51,6 @@ void PrintTo(const FileState& s, std::ostream* os) {
         << s.modified.tv_nsec;
 }
 
-KovuxFileSpec KovuxPlan(bool withLabelPart) {
-    KovuxFileSpec plan;
-    plan.configTag = "QDMV22";
-    plan.slots[0] = test::BuildQdmv22Config(4).bytes;
-    test::RingHistorySpec ring{.kind = test::RingKind::Hdv0002, .currentBlock = 1, .blocks = 2};
-    ring.written = {{0, test::kPartT0 + 100, test::kPartT0 + 190, 1}, {1, test::kPartT0, test::kPartT0 + 90}};
-    plan.slots[1] = test::BuildRingPart(ring);
-    if (withLabelPart) {
-        test::ExtensionPartSpec labels;
-        labels.labels = {{1'700'000'000, "start"}};
-        plan.slots[6] = test::BuildExtensionPart(labels);
-    }
-    return plan;
-}
-
 struct KindCase {
     const char* name;
     std::vector<uint8_t> (*file)();
@@ -75,14 +58,15 @@ struct KindCase {
 
 const KindCase kKinds[] = {
     {"demo", [] { return BuildDemoRecording(); }},
-    {"quinmor",
+    {"quinmor", test::QuinmorRecordingFile},
+    {"kovuxWithLabels", test::FullKovuxFile},
+    {"kovuxWithoutLabelPart",
      [] {
-         test::ConfigFixture config = test::BuildQcmv30Config(4);
-         return BuildQuinmorFile(config.tag, {{"Config", config.bytes}, {"HistData", *KovuxPlan(false).slots[1]}});
+         KovuxFileSpec plan = test::FullKovuxPlan();
+         plan.slots[6].reset();
+         return BuildKovuxFile(plan);
      }},
-    {"kovuxWithLabels", [] { return BuildKovuxFile(KovuxPlan(true)); }},
-    {"kovuxWithoutLabelPart", [] { return BuildKovuxFile(KovuxPlan(false)); }},
-    {"wylt", [] { return BuildWyltFile("", "QAMV4", test::BuildQamv4DConfig(4).bytes, test::BuildDtdv100Part(20, test::kPartT0, 10)); }},
+    {"wylt", test::WyltRecordingFile},
 };
 
 // Every command that only reads; OUT stands for a file of the command's own. Large steps keep the

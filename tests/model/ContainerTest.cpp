@@ -10,10 +10,13 @@
 #include "tests/fixtures/EventFixtures.h"
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/HistoryFixtures.h"
+#include "tests/fixtures/RecordingFiles.h"
 
 namespace qrb {
 namespace {
 
+using test::FullKovuxFile;
+using test::FullKovuxPlan;
 using test::ReadFileBytes;
 using test::TempDir;
 
@@ -299,8 +302,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, WyltModelCode,
                                            WyltCase{"QAME5", "", "QAMV1D", 736},
                                            WyltCase{"ZZZZZ", "ZZZZZ", "QAMV2D", 864}));
 
-std::vector<uint8_t> FullKovuxFile();
-
 // A file open in a recording window opens in no other window, but it can be read; a missing file
 // or a folder opens in neither way.
 TEST(Opening, HeldFilesOpenOnlyForReadingAndMissingOnesNotAtAll) {
@@ -337,7 +338,6 @@ struct ReadOnlyCase {
 
 class ReadOnlyFile : public ::testing::TestWithParam<std::tuple<ReadOnlyCase, bool>> {};
 
-KovuxFileSpec FullKovuxPlan();
 std::vector<uint8_t> KovuxWithoutLabelPart() {
     KovuxFileSpec plan = FullKovuxPlan();
     plan.slots[6].reset();
@@ -350,13 +350,6 @@ std::vector<uint8_t> KovuxWithDamagedLabelHeader() {
     labels.damagedCheck = true;
     plan.slots[6] = test::BuildExtensionPart(labels);
     return BuildKovuxFile(plan);
-}
-std::vector<uint8_t> QuinmorFile() {
-    test::ConfigFixture config = test::BuildQcmv30Config(4);
-    return BuildQuinmorFile(config.tag, {{"Config", config.bytes}, {"HistData", *FullKovuxPlan().slots[1]}});
-}
-std::vector<uint8_t> WyltFile() {
-    return BuildWyltFile("", "QAMV4", test::BuildQamv4DConfig(4).bytes, test::BuildDtdv100Part(20, test::kPartT0, 10));
 }
 
 TEST_P(ReadOnlyFile, LoadsAndStaysAsItIs) {
@@ -393,8 +386,8 @@ TEST_P(ReadOnlyFile, LoadsAndStaysAsItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOnlyFile,
     ::testing::Combine(
-        ::testing::Values(ReadOnlyCase{"quinmor", QuinmorFile, LabelError::NoLabelPart, 0},
-                          ReadOnlyCase{"wylt", WyltFile, LabelError::NoLabelPart, 0},
+        ::testing::Values(ReadOnlyCase{"quinmor", test::QuinmorRecordingFile, LabelError::NoLabelPart, 0},
+                          ReadOnlyCase{"wylt", test::WyltRecordingFile, LabelError::NoLabelPart, 0},
                           ReadOnlyCase{"kovuxWithLabels", FullKovuxFile, LabelError::ReadOnly, 1},
                           ReadOnlyCase{"kovuxWithoutLabelPart", KovuxWithoutLabelPart, LabelError::ReadOnly, 0},
                           ReadOnlyCase{"kovuxDamagedLabelHeader", KovuxWithDamagedLabelHeader, LabelError::ReadOnly, 0}),
@@ -414,27 +407,6 @@ TEST(Opening, ClosingReleasesTheFile) {
     EXPECT_EQ(LoadRecording(again, path), LoadResult::Loaded);
 }
 
-// A KOVUX file with every part: configuration, ring history, events, accumulation and labels.
-KovuxFileSpec FullKovuxPlan() {
-    KovuxFileSpec plan;
-    plan.configTag = "QDMV22";
-    plan.slots[0] = test::BuildQdmv22Config(4).bytes;
-    test::RingHistorySpec ring{.kind = test::RingKind::Hdv0002, .currentBlock = 1, .blocks = 2};
-    ring.written = {{0, test::kPartT0 + 100, test::kPartT0 + 190, 1}, {1, test::kPartT0, test::kPartT0 + 90}};
-    plan.slots[1] = test::BuildRingPart(ring);
-    test::EventPartSpec alarms;
-    alarms.total = 1;
-    alarms.ringPosition = 1;
-    alarms.ring[0] = test::AlarmEntryBytes({24, 1, 2, 3, 4, 5}, 2, 1, 0, 1);
-    plan.slots[3] = test::BuildEventPart(alarms);
-    plan.slots[5] = test::BuildAccumPart({1.5});
-    test::ExtensionPartSpec labels;
-    labels.labels = {{1'700'000'000, "start"}};
-    plan.slots[6] = test::BuildExtensionPart(labels);
-    return plan;
-}
-
-std::vector<uint8_t> FullKovuxFile() { return BuildKovuxFile(FullKovuxPlan()); }
 
 TEST(Opening, ASecondLoadStartsFromACleanState) {
     TempDir dir;
