@@ -43,13 +43,7 @@ QString CQRBApp::CommandLineFile(const QStringList& arguments) {
 
 bool CQRBApp::InitInstance() {
     settings.LoadAllSettings();
-    if (!IsLanguageIndex(settings.misc.language))
-        settings.misc.language = LanguageIndexForLocale(QLocale::system());  // kept in memory only
-
-    int language = settings.misc.language;
-    // A missing language file leaves the built-in Simplified Chinese resources in use, while the
-    // language index (and with it every text chosen in code) keeps its value.
-    if (language != 0) LoadLanguageResources(language);
+    StartLanguage(settings);
 
     // A program that has just restarted itself gets this long for the old process to end.
     QThread::msleep(200);
@@ -81,6 +75,17 @@ bool CQRBApp::InitInstance() {
     mainFrame->repaint();
     if (!file.isEmpty()) mainFrame->OpenRecordingWindow(file);
     return true;
+}
+
+void CQRBApp::StartLanguage(AppSettings& settings, const QString& directory) {
+    if (!IsLanguageIndex(settings.misc.language))
+        settings.misc.language = LanguageIndexForLocale(QLocale::system());  // kept in memory only
+    const int language = settings.misc.language;
+    // A missing language file leaves the built-in Simplified Chinese resources in use, while the
+    // language index (and with it every text chosen in code) keeps its value.
+    if (language != 0) LoadLanguageResources(language, directory);
+    InstallQtTranslations(language);
+    settings.LoadPrintSettings();
 }
 
 int CQRBApp::ExitInstance(int exitCode) {

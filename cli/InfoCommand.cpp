@@ -138,7 +138,7 @@ std::string LogText(const Recording& r, int index) {
     LogEntry entry;
     int id = LogEventTextId(r.systemLog, index, &entry);
     if (index < 0 || index >= r.systemLog.count) return std::string();
-    return id ? BuiltinString(id) : std::string(kUnknownEventText);
+    return BuiltinString(id);
 }
 
 void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {

@@ -12,6 +12,7 @@ const BuiltinStringTable& BuiltinCurveStringTable() {
         {61371, "正在转存片段..."},
         {61372, "片段转存已取消，没有写入文件。"},
         {61373, "取消"},
+        {63644, "片段转存完成：%s"},
         // Time labels.
         {131, "序号"},
         {146, "时间"},

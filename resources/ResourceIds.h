@@ -137,6 +137,12 @@ constexpr int OutOfMemory = 63530;          // a job ran out of memory
 constexpr int UnexpectedError = 63531;      // what went wrong
 constexpr int ExcelIncomplete = 63532;      // the library's temporary folder
 constexpr int PreviewImageNotSaved = 63533; // the reason
+// Texts each language needs of its own, and the online help's and segment export's reports.
+constexpr int UnknownEvent = 63640;          // "unknow event", the model's kUnknownEventTextId
+constexpr int TotalF0Header = 63641;         // "总F0", the tables' total F0 column
+constexpr int HelpFileMissing = 63642;       // the help page's path
+constexpr int HelpNotShown = 63643;          // no program shows the help page; its path
+constexpr int SegmentExportDone = 63644;     // the written file's path, in the status bar
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.

@@ -34,6 +34,12 @@ struct CurveDisplaySettings {
     int32_t channelScale[32] = {};
 };
 
+// The division counts of the value axis and of the time axis that the display settings accept:
+// with none the curve loses its grid and time texts, and beyond 100 the grid lines and the scale
+// texts of a screen run together.
+constexpr int kMinGridCount = 1;
+constexpr int kMaxGridCount = 100;
+
 struct PrintSettings {
     static constexpr size_t kStoredSize = 656;
     int32_t colourMode = 0;

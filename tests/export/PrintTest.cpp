@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 
@@ -320,6 +321,15 @@ TEST_F(PrintPreview, PrintPrintsEveryPageThenCloses) {
     DeleteClosed();
     EXPECT_TRUE(curve.isNull());
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(PrintPreview, EscapeCloses) {
+    CPrintFrame* frame = Open(PrintKind::Curve);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->View(), Qt::Key_Escape);
+    DeleteClosed();
+    EXPECT_TRUE(curve.isNull());
 }
 
 // The current page drawn straight onto an image of `dotsPerInch` as the preview's printer lays

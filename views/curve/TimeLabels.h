@@ -53,7 +53,9 @@ TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& settings, bool bl
 // its left edge, the value band's and the style's rows from its top) at the columns of `mapping`
 // (the view's samples spread across the area's width, as the plot's curves are drawn), with the
 // values of the `shown` channels beside them. A label whose sample no column holds is left out.
-// The painter's pen and font are as they were afterwards.
+// Where a label's text box or a value text would overlap texts of a label drawn before it, it is
+// written below them, the line staying at its column; labels apart stand as they are. The
+// painter's pen and font are as they were afterwards.
 void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
                     const Recording& recording, std::span<const TimeLabel> labels, const ShownChannelList& shown,
                     const CurveDisplaySettings& settings, const TimeLabelStyle& style);
