@@ -92,7 +92,20 @@ std::vector<std::string> Arguments(const std::vector<std::string>& command, cons
     return args;
 }
 
-class ReadCommands : public ::testing::TestWithParam<KindCase> {};
+// The files' texts are in the recorders' default code page, whatever a test before chose.
+class DefaultCodePage {
+public:
+    DefaultCodePage() : previous_(CodePage()) { SetCodePage("GBK"); }
+    ~DefaultCodePage() { SetCodePage(previous_); }
+
+private:
+    std::string previous_;
+};
+
+class ReadCommands : public ::testing::TestWithParam<KindCase> {
+protected:
+    DefaultCodePage codePage;
+};
 
 TEST_P(ReadCommands, LeaveTheFileAsItIs) {
     TempDir dir;
@@ -131,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadCommands, ::testing::ValuesIn(kKinds),
 // another user.
 TEST(ReadOnlyFile, ReadByAnUnprivilegedUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "becoming an unprivileged user needs root";
+    DefaultCodePage codePage;
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string path = dir.Write("ro.QRB", BuildDemoRecording());
