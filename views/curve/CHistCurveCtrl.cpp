@@ -59,6 +59,12 @@ void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
     pixelsPerMm_ = DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas_)).page.pixelsPerMm;
 }
 
+std::unique_ptr<PrintedPages> CHistCurveCtrl::PrintSnapshot() {
+    EnsureLaidOut();
+    if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return nullptr;
+    return std::make_unique<PrintedCurvePages>(PrintSourceOf(canvas_));
+}
+
 void CHistCurveCtrl::paintEvent(QPaintEvent* event) {
     painting_ = true;
     EnsureLaidOut();
