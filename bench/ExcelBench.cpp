@@ -193,7 +193,7 @@ BENCHMARK(BM_ExcelExportAgainstBareLoop)->Iterations(1)->Unit(benchmark::kSecond
 // run: the median of the runs' ratios, and their spread.
 void BM_ReadBackShareOfTheExport(benchmark::State& state) {
     Recording recording;
-    if (!OpenRecording(recording, HistoryFile())) {
+    if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) {
         state.SkipWithError("the recording did not open");
         return;
     }
