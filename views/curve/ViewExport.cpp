@@ -1,13 +1,11 @@
 #include "views/curve/ViewExport.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 
 #include "model/Recording.h"
-#include "model/ReplacementFile.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/BackgroundJob.h"
