@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,8 +22,15 @@ struct ProgramRun {
     std::string err;
 };
 
-// PATH alone, as a script run from an empty environment has it.
-inline std::vector<std::string> PathOnlyEnvironment() { return {"PATH=/usr/local/bin:/usr/bin:/bin"}; }
+// PATH alone, as a script run from an empty environment has it, plus the sanitizer runtime's
+// options when the tests run under one: they belong to the build, not to the environment a test
+// sets up (without them the leak checker would ignore its suppressions).
+inline std::vector<std::string> PathOnlyEnvironment() {
+    std::vector<std::string> environment{"PATH=/usr/local/bin:/usr/bin:/bin"};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + '=' + value);
+    return environment;
+}
 
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                              const std::vector<std::string>& environment) {
