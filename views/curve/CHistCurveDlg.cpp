@@ -26,6 +26,17 @@ namespace {
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
 
+// Shows the message a span the segment writer refuses gets and answers true; false for a span it
+// takes.
+bool RefuseSegmentSpan(QWidget* parent, SegmentSpanFault fault) {
+    switch (fault) {
+    case SegmentSpanFault::None: return false;
+    case SegmentSpanFault::EndBeforeStart: return RefuseSpanFault(parent, PickedSpan::Fault::EndBeforeStart);
+    case SegmentSpanFault::NoSamples: ShowMessage(parent, LoadText(text::SegmentSpanHoldsNoSamples)); return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool OffersSegmentExport(const Recording& recording) {
@@ -94,9 +105,13 @@ void CHistCurveDlg::SyncPickers() {
 
 void CHistCurveDlg::Query() {
     if (!recording_) return;
-    const std::optional<int64_t> pickedStart = start_.Time(), pickedEnd = end_.Time();
-    if (!pickedStart || !pickedEnd) return;
-    int64_t start = *pickedStart, end = *pickedEnd;
+    const PickedSpan span = PickSpan(start_, end_);
+    // An end before the start is no fault here: such a query changes nothing (below).
+    if (span.fault == PickedSpan::Fault::NotATime) {
+        RefuseSpanFault(this, span.fault);
+        return;
+    }
+    int64_t start = span.start, end = span.end;
     // A query that changes nothing leaves the pickers as they are; any other shows the new window.
     if (!HoldQueryToRecording(recording_->history, start, end)) return;
     curve_->SetViewTimes(start, end);
@@ -122,23 +137,25 @@ QString CHistCurveDlg::ExportFileName(int64_t start) {
 
 void CHistCurveDlg::ExportSegment() {
     if (!recording_) return;
-    const std::optional<int64_t> start = start_.Time(), end = end_.Time();
-    if (!start || !end) return;
+    const PickedSpan span = PickSpan(start_, end_);
+    if (RefuseSpanFault(this, span.fault) ||
+        RefuseSegmentSpan(this, CheckSegmentSpan(*recording_, span.start, span.end)))
+        return;
     const QString last = Settings().GetLastFilePath();
     const QString folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
     QString path;
     RunModal([&] {
         path = AskSaveFile(this, {.title = QStringLiteral("Data Export"),
-                                  .proposedName = ExportFileName(*start),
+                                  .proposedName = ExportFileName(span.start),
                                   .folder = folder,
                                   .filters = QStringLiteral("Paperless Recorder Data(*.QRB)"),
                                   .defaultSuffix = QStringLiteral("QRB")});
     });
-    if (!path.isEmpty()) ExportSegmentTo(path, *start, *end);
+    if (!path.isEmpty()) ExportSegmentTo(path, span.start, span.end);
 }
 
 void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {
-    if (!recording_) return;
+    if (!recording_ || RefuseSegmentSpan(this, CheckSegmentSpan(*recording_, start, end))) return;
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
         // stays until the writer has stopped.
@@ -163,7 +180,7 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
         progress.exec();
         // Closed before the writer ended: it stops, and the file stays as it was.
         job.Stop();
-        if (result.ok) return;
+        if (result.ok || RefuseSegmentSpan(this, result.spanFault)) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
     });

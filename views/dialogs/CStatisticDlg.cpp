@@ -79,10 +79,9 @@ std::optional<std::pair<int64_t, int64_t>> CStatisticDlg::Span() const {
 }
 
 void CStatisticDlg::Compute() {
-    const auto span = Span();
-    if (!span) return;
-    const auto [start, end] = *span;
-    auto run = std::make_unique<StatisticsRun>(recording_, start, end);
+    const PickedSpan span = PickSpan(start_, end_);
+    if (RefuseSpanFault(this, span.fault)) return;
+    auto run = std::make_unique<StatisticsRun>(recording_, span.start, span.end);
     if (!run->HasUsableInterval()) {
         ShowMessage(this, LoadText(text::StatisticsNeedsInterval));
         return;
