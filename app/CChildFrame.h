@@ -67,6 +67,8 @@ public:
     bool OnCommand(int command);
     bool IsCommandEnabled(int command) const;
 
+    // Panes 1 to 5 describe the recording; a recording without samples puts its notice in the
+    // message pane.
     void FillStatusBar();
     // Message 1034's timer: gone at once, without the close steps; while a dialog of the window
     // is open, when that dialog has ended.

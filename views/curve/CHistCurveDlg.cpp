@@ -72,7 +72,8 @@ void CHistCurveDlg::SetRecording(const Recording* recording) {
     curve_->SetRecording(recording);
     if (!recording) return;
     controls_.Control(control::CurveSegmentExport)->setEnabled(OffersSegmentExport(*recording));
-    curve_->SetViewTimes(recording->history.FirstTime(), recording->history.LastTime());
+    const HistoryStore& store = recording->history;
+    if (store.HasSamples()) curve_->SetViewTimes(store.FirstTime(), store.LastTime());
     SyncPickers();
 }
 
@@ -87,6 +88,8 @@ void CHistCurveDlg::CurveSettingsChanged() {
 }
 
 std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
+    // Without samples the view window has no times: the pickers show the starting span.
+    if (recording_ && !recording_->history.HasSamples()) return CRecordingPage::ShownTimeSpan();
     const ViewWindow& view = curve_->Canvas().View();
     return {view.startTime, view.endTime};
 }
@@ -98,9 +101,9 @@ void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int
 // ---- Pickers ------------------------------------------------------------------------------------
 
 void CHistCurveDlg::SyncPickers() {
-    const ViewWindow& view = curve_->Canvas().View();
-    start_.Show(view.startTime);
-    end_.Show(view.endTime);
+    const auto [start, end] = ShownTimeSpan();
+    start_.Show(start);
+    end_.Show(end);
 }
 
 void CHistCurveDlg::Query() {
@@ -113,7 +116,8 @@ void CHistCurveDlg::Query() {
     }
     int64_t start = span.start, end = span.end;
     // A query that changes nothing leaves the pickers as they are; any other shows the new window.
-    if (!HoldQueryToRecording(recording_->history, start, end)) return;
+    // A recording without samples has no window to show.
+    if (!recording_->history.HasSamples() || !HoldQueryToRecording(recording_->history, start, end)) return;
     curve_->SetViewTimes(start, end);
     curve_->RedrawView(1);
     SyncPickers();

@@ -44,7 +44,8 @@ public:
 
     QTreeWidget* List() const { return Get<QTreeWidget>(control::ReportList); }
     QProgressBar* ProgressBar() const;
-    // "[first]\t\t=>\t\t[last]": the recording's range.
+    // "[first]\t\t=>\t\t[last]": the recording's range; for a recording without samples, the
+    // notice that it has none.
     QString RangeText() const;
 
     void done(int result) override;

@@ -67,6 +67,16 @@ TEST_F(StatisticsDialog, OpensOnTheRecordingsRangeAndTheGivenSpan) {
     EXPECT_EQ(dialog.Span(), std::nullopt);
 }
 
+// A recording without samples has no range (it would say 1970): the notice stands in its place,
+// and the pickers start over the current day.
+TEST_F(StatisticsDialog, ARecordingWithoutSamplesShowsItsNoticeForTheRange) {
+    test::BuildStore(r.history, {}, 0, 0, 6);
+    CStatisticDlg dialog(r);
+    EXPECT_EQ(dialog.ControlText(control::StatisticsRange), LoadText(text::RecordingHasNoSamples));
+    ASSERT_TRUE(dialog.Span());
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(dialog.Span()->first).date(), QDate::currentDate());
+}
+
 TEST_F(StatisticsDialog, ComputeListsTheShownChannels) {
     CStatisticDlg dialog(r);
     dialog.SetSpan(T0, T0 + 10);
