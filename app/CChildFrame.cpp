@@ -55,14 +55,15 @@ std::array<QString, 5> StatusPaneTexts(const Recording& r) {
     const HistoryStore& h = r.history;
     // The span is counted in unsigned 32 bits, as the recorder software does.
     uint32_t span = uint32_t(h.LastTime() - h.FirstTime() + 1);
-    // A recording without samples has no period: its range would say 1970.
+    // A recording without samples has no period (its range would say 1970): its pane says so.
     const bool timed = h.HasSamples();
     return {
         LoadText(text::DeviceNameLabel) + QString::fromStdU16String(FieldText(r.config.deviceName)),
         LoadText(text::ChannelCountLabel) + QString::number(r.config.channelCount),
         LoadText(text::RecordIntervalLabel) + FormatText(LoadText(text::IntervalSeconds), {h.Interval()}),
         LoadText(text::RecordPeriodLabel) +
-            (timed ? TimeText(h.FirstTime()) + QStringLiteral(" >> ") + TimeText(h.LastTime()) : QString()),
+            (timed ? TimeText(h.FirstTime()) + QStringLiteral(" >> ") + TimeText(h.LastTime())
+                   : LoadText(text::RecordingHasNoSamples)),
         LoadText(text::TotalTimeLabel) + (timed ? DurationText(span) : QString()),
     };
 }
@@ -193,10 +194,6 @@ void CChildFrame::FillStatusBar() {
     if (!bar) return;
     std::array<QString, 5> texts = StatusPaneTexts(*recording_);
     for (int i = 0; i < 5; ++i) bar->SetPaneText(i + 1, texts[size_t(i)]);
-    // A recording without samples says so while its window is active.
-    const QString notice = LoadText(text::RecordingHasNoSamples);
-    if (!recording_->history.HasSamples()) bar->showMessage(notice);
-    else if (bar->currentMessage() == notice) bar->clearMessage();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -25,7 +25,8 @@ class CRecordingPage;
 class Recording;
 
 // Texts of status panes 1 to 5 for a recording: device name, channel count, interval, period and
-// total time, each after its label.
+// total time, each after its label. A recording without samples has the notice that it has none
+// for a period, and no total time.
 std::array<QString, 5> StatusPaneTexts(const Recording& recording);
 // Text 61250 filled with the days, hours, minutes and seconds of an unsigned 32-bit span.
 QString DurationText(uint32_t seconds);
@@ -67,8 +68,6 @@ public:
     bool OnCommand(int command);
     bool IsCommandEnabled(int command) const;
 
-    // Panes 1 to 5 describe the recording; a recording without samples puts its notice in the
-    // message pane.
     void FillStatusBar();
     // Message 1034's timer: gone at once, without the close steps; while a dialog of the window
     // is open, when that dialog has ended.

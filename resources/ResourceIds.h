@@ -48,7 +48,7 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
-constexpr int RecordingHasNoSamples = 63603;  // the status bar's notice on opening such a file
+constexpr int RecordingHasNoSamples = 63603;  // the status bar's notice, in place of the period
 // Live monitor launch and the language switch's restart.
 constexpr int MonitorModulePathFailed = 61600;
 constexpr int MonitorFolderMissing = 61601;

@@ -83,7 +83,7 @@ TEST(StatusPaneTextsTest, SpanIsUnsigned32Bit) {
     test::BuildStore(r.history, {{0, 1000, 1}}, 1000, 998);
     ASSERT_FALSE(r.history.HasSamples());
     EXPECT_EQ(StatusPaneTexts(r)[4], QStringLiteral("总时间："));
-    EXPECT_EQ(StatusPaneTexts(r)[3], QStringLiteral("记录时段："));
+    EXPECT_EQ(StatusPaneTexts(r)[3], QStringLiteral("记录时段：此文件没有历史数据。"));
 }
 
 struct LoadCase {
@@ -180,8 +180,9 @@ TEST_F(RecordingWindowTest, DataPageStartsOverTheWholeFile) {
     EXPECT_EQ(child->DataPage()->ShownTimeSpan(), std::pair(facts.firstTime, facts.lastTime));
 }
 
-// Such files exist: the window opens with a notice in the status bar, and neither the status bar
-// nor the pages show a 1970 date; the pages start over the current day.
+// Such files exist: the window opens with a notice in the status bar (where the period would
+// stand), and neither the status bar nor the pages show a 1970 date; the pages start over the
+// current day.
 TEST_F(RecordingWindowTest, ARecordingWithoutSamplesOpensWithANotice) {
     frame.OpenRecordingWindow(Write("empty.QRB", test::RecordingWithoutSamplesFile()));
     CChildFrame* child = frame.ActiveRecordingWindow();
@@ -189,8 +190,7 @@ TEST_F(RecordingWindowTest, ARecordingWithoutSamplesOpensWithANotice) {
     ASSERT_FALSE(child->GetRecording()->history.HasSamples());
     ASSERT_EQ(child->GetRecording()->config.channelCount, 4);
     CStatusBar* bar = frame.StatusBar();
-    EXPECT_EQ(bar->PaneText(0), LoadText(text::RecordingHasNoSamples));
-    EXPECT_EQ(bar->PaneText(4), LoadText(text::RecordPeriodLabel));
+    EXPECT_EQ(bar->PaneText(4), LoadText(text::RecordPeriodLabel) + LoadText(text::RecordingHasNoSamples));
     EXPECT_EQ(bar->PaneText(5), LoadText(text::TotalTimeLabel));
     for (int pane = 1; pane <= 5; ++pane) EXPECT_FALSE(bar->PaneText(pane).contains(QStringLiteral("1970"))) << pane;
     const QDate today = QDate::currentDate();
@@ -201,10 +201,9 @@ TEST_F(RecordingWindowTest, ARecordingWithoutSamplesOpensWithANotice) {
         for (QDateTimeEdit* picker : pickers) EXPECT_EQ(picker->date(), today) << picker->objectName().toStdString();
     }
     EXPECT_EQ(child->DataPage()->ShownRows()->rowCount, 0);
-    // A window with samples takes the notice away when it becomes active.
+    // A window with samples shows its period.
     frame.OpenRecordingWindow(Write("demo.QRB", BuildDemoRecording()));
     ASSERT_EQ(frame.RecordingWindows().size(), 2);
-    EXPECT_EQ(bar->PaneText(0), QString());
     EXPECT_TRUE(bar->PaneText(4).contains(QStringLiteral("2024")));
 }
 
