@@ -174,6 +174,15 @@ TEST_F(CurvePicture, TheSecondScaleNarrowsThePlot) {
     EXPECT_GT(CountInRow(PlotImage(), Band().YOfFraction(0.5), kBlue), 680);
 }
 
+// An 800 × 600 canvas over the whole recording, drawn.
+void DrawWholeRecording(CurveCanvas& canvas, const AppSettings& settings, const Recording& recording) {
+    canvas.SetSettings(&settings);
+    canvas.SetRecording(&recording);
+    canvas.SetViewTimes(recording.history.FirstTime(), recording.history.LastTime());
+    canvas.Layout(QSize(800, 600));
+    canvas.FullRedraw();
+}
+
 // Records that cannot be read (here: the second half's data lies past the file's end) repeat the
 // values of the last column that could be read.
 TEST(CurvePictureReads, AnUnreadableRecordRepeatsThePreviousColumn) {
@@ -188,11 +197,7 @@ TEST(CurvePictureReads, AnUnreadableRecordRepeatsThePreviousColumn) {
     settings.curve.lineWidth = 1;
     settings.curve.channelColour[0] = 0x0000FF;
     CurveCanvas canvas;
-    canvas.SetSettings(&settings);
-    canvas.SetRecording(&fixture.recording);
-    canvas.SetViewTimes(fixture.recording.history.FirstTime(), fixture.recording.history.LastTime());
-    canvas.Layout(QSize(800, 600));
-    canvas.FullRedraw();
+    DrawWholeRecording(canvas, settings, fixture.recording);
     const QImage& plot = canvas.Buffer(CurveBuffer::PlotImage);
     const int lastReadable = ValueBand::OnScreen(plot.height()).YOfFraction(49 * 600 / 65535.0);
     EXPECT_EQ(PixelColour(plot, plot.width() - 1, lastReadable), kRed);
@@ -216,11 +221,7 @@ TEST(CurvePictureReads, NoSamplesDrawNoCurveNoTimesAndNoMarker) {
         settings.ResetCurveSettings();
         settings.curve.channelColour[0] = 0x0000FF;
         CurveCanvas canvas;
-        canvas.SetSettings(&settings);
-        canvas.SetRecording(&fixture.recording);
-        canvas.SetViewTimes(fixture.recording.history.FirstTime(), fixture.recording.history.LastTime());
-        canvas.Layout(QSize(800, 600));
-        canvas.FullRedraw();
+        DrawWholeRecording(canvas, settings, fixture.recording);
         const QImage& plot = canvas.Buffer(CurveBuffer::PlotImage);
         const int axisTop = ValueBand::OnScreen(plot.height()).bottom + 1;
         const QRect axis(0, axisTop, plot.width(), plot.height() - axisTop);

@@ -125,28 +125,13 @@ TEST_F(StatisticsDialog, LogChannelsShowAndCopyPowersOfTen) {
 
 // Spans the pickers cannot make are refused with their message before anything is computed.
 TEST_F(StatisticsDialog, SpansThatAreNotValidAreRefusedWithAMessage) {
-    struct Case {
-        const char* name;
-        QDate startDate;
-        QTime startTime;
-        QDate endDate;
-        int message;  // 0: the control, which computes
-    };
     const QDate day(2023, 11, 15);
-    const Case cases[] = {
-        {"control", day, QTime(6, 13, 20), day, 0},
-        // Shanghai's clocks went from 02:00 to 03:00 on 4 May 1986.
-        {"skippedLocalTime", QDate(1986, 5, 4), QTime(2, 30), day, text::DateTimeNotValid},
-        {"before1970", QDate(1969, 12, 31), QTime(6, 13, 20), day, text::DateTimeNotValid},
-        {"after2106", day, QTime(6, 13, 20), QDate(2107, 1, 1), text::DateTimeNotValid},
-        {"endBeforeStart", day.addDays(1), QTime(6, 13, 20), day, text::SpanEndsBeforeStart},
-    };
-    for (const Case& c : cases) {
+    for (const test::PickedSpanCase& c : test::PickedSpanCases(day, QTime(6, 13, 20), QTime(6, 13, 30))) {
         CStatisticDlg dialog(r);
-        dialog.Get<QDateTimeEdit>(control::StatisticsStartDate)->setDate(c.startDate);
-        dialog.Get<QDateTimeEdit>(control::StatisticsStartTime)->setTime(c.startTime);
-        dialog.Get<QDateTimeEdit>(control::StatisticsEndDate)->setDate(c.endDate);
-        dialog.Get<QDateTimeEdit>(control::StatisticsEndTime)->setTime(QTime(6, 13, 30));
+        test::PutPickedSpan(c, {dialog.Get<QDateTimeEdit>(control::StatisticsStartDate),
+                                dialog.Get<QDateTimeEdit>(control::StatisticsStartTime),
+                                dialog.Get<QDateTimeEdit>(control::StatisticsEndDate),
+                                dialog.Get<QDateTimeEdit>(control::StatisticsEndTime)});
         test::CapturedMessages messages;
         Compute(dialog);
         if (c.message == 0) {

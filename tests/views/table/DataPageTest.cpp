@@ -166,32 +166,16 @@ TEST_F(DataPageTest, RestorePutsStepOneBackAndKeepsTheOrder) {
 // A span the pickers cannot make is refused with its message before anything is applied: the
 // table, the step box and the span stay as they were.
 TEST_F(DataPageTest, QueryRefusesSpansThatAreNotValid) {
-    struct Case {
-        const char* name;
-        QDate startDate;
-        QTime startTime;
-        QDate endDate;
-        int message;  // 0: the control, which queries
-    };
-    const QDate first = QDateTime::fromSecsSinceEpoch(kTableT0).date();
-    const QTime firstTime = QDateTime::fromSecsSinceEpoch(kTableT0).time();
-    const QTime laterTime = QDateTime::fromSecsSinceEpoch(kTableT0 + 90).time();
-    const Case cases[] = {
-        {"control", first, firstTime, first, 0},
-        // Shanghai's clocks went from 02:00 to 03:00 on 4 May 1986.
-        {"skippedLocalTime", QDate(1986, 5, 4), QTime(2, 30), first, text::DateTimeNotValid},
-        {"before1970", QDate(1969, 12, 31), firstTime, first, text::DateTimeNotValid},
-        {"after2106", first, firstTime, QDate(2107, 1, 1), text::DateTimeNotValid},
-        {"endBeforeStart", first.addDays(1), firstTime, first, text::SpanEndsBeforeStart},
-    };
-    for (const Case& c : cases) {
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(kTableT0);
+    const QTime last = QDateTime::fromSecsSinceEpoch(kTableT0 + 90).time();
+    for (const test::PickedSpanCase& c : test::PickedSpanCases(first.date(), first.time(), last)) {
         SetRange(kTableT0, kTableT0 + 90);
         SetStep("3");
         Click(control::QueryButton);
-        Get<QDateTimeEdit>(control::StartDatePicker)->setDate(c.startDate);
-        Get<QDateTimeEdit>(control::StartTimePicker)->setTime(c.startTime);
-        Get<QDateTimeEdit>(control::EndDatePicker)->setDate(c.endDate);
-        Get<QDateTimeEdit>(control::EndTimePicker)->setTime(laterTime);
+        test::PutPickedSpan(c, {Get<QDateTimeEdit>(control::StartDatePicker),
+                                Get<QDateTimeEdit>(control::StartTimePicker),
+                                Get<QDateTimeEdit>(control::EndDatePicker),
+                                Get<QDateTimeEdit>(control::EndTimePicker)});
         SetStep("2");
         test::CapturedMessages messages;
         EXPECT_EQ(page->Query(), c.message == 0) << c.name;
