@@ -57,9 +57,8 @@ void StatisticsRun::TakeStep() {
             double v = 0;  // a record that cannot be decoded counts as 0
             if (!recording_.DecodeAtPlace(c.channel, place, &v, nullptr)) v = 0;
             c.sum += v;
-            c.peak = c.samples == 0 ? v : std::max(c.peak, v);
-            c.valley = c.samples == 0 ? v : std::min(c.valley, v);
-            ++c.samples;
+            if (v > c.peak) c.peak = v;
+            if (v < c.valley) c.valley = v;
         }
     } else {
         ++stepsInNoRun_;
@@ -82,12 +81,12 @@ int64_t StatisticsRun::AverageDivisor() const {
 
 int64_t StatisticsRun::SampleDivisor() const {
     const int64_t divisor = AverageDivisor() - int64_t(std::min<uint64_t>(stepsInNoRun_, INT64_MAX));
-    return divisor >= 1 ? divisor : int64_t(step_ - stepsInNoRun_);
+    return divisor >= 1 ? divisor : int64_t(StepsWithSample());
 }
 
 std::optional<double> StatisticsRun::Average(const ChannelStatistics& channel) const {
     const int64_t divisor = SampleDivisor();
-    if (channel.samples == 0 || divisor < 1) return std::nullopt;
+    if (StepsWithSample() == 0 || divisor < 1) return std::nullopt;
     return channel.sum / double(divisor);
 }
 

@@ -5,6 +5,7 @@
 // outside the recording) adds nothing, and the average's divisor shrinks by one for it. A run is
 // taken in slices (Advance), so a window can keep its progress bar moving and stop it at will.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +14,13 @@
 
 namespace qrb {
 
-// Peak and valley are meaningful only once a step has found a sample (samples > 0).
+// Peak and valley hold the largest and the smallest value found; they are infinite, and
+// meaningless, until a step has found a sample (StatisticsRun::StepsWithSample).
 struct ChannelStatistics {
     int channel = 0;
     double sum = 0;
-    double peak = 0;
-    double valley = 0;
-    uint64_t samples = 0;  // steps that found a sample of the channel
+    double peak = -std::numeric_limits<double>::infinity();
+    double valley = std::numeric_limits<double>::infinity();
 };
 
 // The texts of one row of the statistics list: the channel's decimals, or for a log channel 10
@@ -49,8 +50,10 @@ public:
     // 0 … 100: how far the walk has come through the span (100 for an empty span and when done).
     int Progress() const;
     uint64_t StepsTaken() const { return step_; }
-    // Steps that lay in no run of the store.
+    // Steps that lay in no run of the store, and those that found a sample (of every channel:
+    // they share the record).
     uint64_t StepsInNoRun() const { return stepsInNoRun_; }
+    uint64_t StepsWithSample() const { return step_ - stepsInNoRun_; }
 
     // ⌊(end − start) / interval⌋ + 1, the grid's divisor; it may differ from the number of steps,
     // which the truncated grid decides.
@@ -59,7 +62,7 @@ public:
     // leaves less than 1 although steps found samples (the truncated grid can take more steps
     // than the divisor counts), the number of those steps.
     int64_t SampleDivisor() const;
-    // The channel's average; none when no step found a sample of it.
+    // The channel's average; none when no step found a sample.
     std::optional<double> Average(const ChannelStatistics& channel) const;
     const std::vector<ChannelStatistics>& Results() const { return results_; }
     // One row per channel taken, in channel order, with the texts the statistics list shows.

@@ -58,7 +58,7 @@ TEST_F(Statistics, GridStepsAndDivisor) {
         EXPECT_EQ(run.StepsTaken(), c.steps) << c.name;
         EXPECT_EQ(run.AverageDivisor(), c.divisor) << c.name;
         ASSERT_EQ(run.Results().size(), 2u);
-        EXPECT_EQ(run.Results()[0].samples, c.samples) << c.name;
+        EXPECT_EQ(run.StepsWithSample(), c.samples) << c.name;
         EXPECT_EQ(run.Results()[0].sum, c.sum) << c.name;
         if (c.samples > 0) {
             EXPECT_EQ(run.Results()[0].peak, c.peak) << c.name;
