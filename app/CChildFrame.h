@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/Container.h"
+#include "ui/DurationText.h"
 #include "ui/RecordingEditor.h"
 
 class QDialog;
@@ -28,8 +29,6 @@ class Recording;
 // total time, each after its label. A recording without samples has the notice that it has none
 // for a period, and no total time.
 std::array<QString, 5> StatusPaneTexts(const Recording& recording);
-// Text 61250 filled with the days, hours, minutes and seconds of an unsigned 32-bit span.
-QString DurationText(uint32_t seconds);
 
 // The window is its recording's editor: edits go through it, and it tells its pages.
 class CChildFrame : public QMdiSubWindow, public CRecordingEditor {
@@ -96,6 +95,7 @@ protected:
 
 private:
     void LayoutPages();
+    void ClosePrintPreviews();
     void OnTabChanged(int tab);
 
     // Per-file command handlers.

@@ -1,6 +1,7 @@
 // The Excel export of 1,000,000 rows × 16 channels against a bare loop that writes the same cells
 // (the same texts, numbers and formats, from arrays filled beforehand) with libxlsxwriter alone:
-// what the export adds to the library's own work, and the memory the export takes.
+// what the export adds to the library's own work, and the memory the export takes. And the share
+// of the export that reading the written workbook back takes (the check that it is whole).
 //
 // Each side runs three times, alternating, and the fastest run of each counts, so other work on
 // the machine disturbs the ratio as little as possible. Counters: seconds of CPU and wall time of
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "export/ExcelWorkbook.h"
+#include "export/WrittenWorkbook.h"
 #include "model/Recording.h"
 #include "model/RowCursor.h"
 #include "model/TableCells.h"
@@ -50,28 +52,6 @@ const std::string& HistoryFile() {
     return path;
 }
 
-// The recording of a recorder of the unsigned 16-bit family with 16 named channels: decimals 0 to
-// 3 and one vacuum channel on a log scale.
-bool OpenRecording(Recording& recording, const std::string& path) {
-    if (!recording.container.Open(path) || !recording.container.Recognise()) return false;
-    const CQRBXDocPart* part = recording.container.FindPart("HistData");
-    recording.config.deviceType = 3;
-    recording.config.channelCount = kChannels;
-    if (!part || !ReadHistory(recording, *part)) return false;
-    for (int i = 0; i < kChannels; ++i) {
-        ChannelInfo& channel = recording.channels[i];
-        channel.shown = 1;
-        SetField(channel.tag, u"TT-" + std::u16string(1, char16_t(u'A' + i)) + u"01");
-        SetField(channel.unit, i % 2 ? u"℃" : u"kPa");
-        channel.decimals = uint8_t(i % 4);
-        channel.rangeLow = -100;
-        channel.rangeHigh = float(100 + 100 * i);
-    }
-    recording.channels[8].logScale = 1;
-    recording.channels[8].rangeLow = -6;
-    recording.channels[8].rangeHigh = 2;
-    return true;
-}
 
 RowSet AllRows(const Recording& recording) {
     RowSet rows;
@@ -166,7 +146,7 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
     Recording recording;
-    if (!OpenRecording(recording, HistoryFile())) {
+    if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) {
         state.SkipWithError("the recording did not open");
         return;
     }
@@ -209,10 +189,43 @@ void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ExcelExportAgainstBareLoop)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The read-back of the written workbook against the whole export (which includes it), run after
+// run: the median of the runs' ratios, and their spread.
+void BM_ReadBackShareOfTheExport(benchmark::State& state) {
+    Recording recording;
+    if (!OpenRecording(recording, HistoryFile())) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    ExcelExportRequest request;
+    request.rows = AllRows(recording);
+    request.path = Folder().File("readback.xlsx");
+    const std::vector<uint64_t> sheetRows = {kExcelRowsPerSheet + 1, kRows - kExcelRowsPerSheet + 1};
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            Times exported, readBack;
+            Measure(exported, [&] {
+                if (WriteExcelWorkbook(recording, request).status != ExcelExportStatus::Written)
+                    state.SkipWithError("the export failed");
+            });
+            Measure(readBack, [&] {
+                if (!CheckWrittenWorkbook(request.path, sheetRows, nullptr)) state.SkipWithError("the read-back failed");
+            });
+            ratios.push_back(readBack.wall / exported.wall);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["readback_share_median"] = ratios[ratios.size() / 2];
+    state.counters["readback_share_spread"] = ratios.back() - ratios.front();
+    std::filesystem::remove(request.path);
+}
+BENCHMARK(BM_ReadBackShareOfTheExport)->Iterations(1)->Unit(benchmark::kSecond);
+
 // The export's own share of a row: the cursor, the time text and the numbers, without the writing.
 void BM_ExportRowsWithoutWriting(benchmark::State& state) {
     Recording recording;
-    if (!OpenRecording(recording, HistoryFile())) {
+    if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) {
         state.SkipWithError("the recording did not open");
         return;
     }

@@ -122,6 +122,9 @@ struct LabelStore {
 
 class Recording;
 
+// The labels a store holds, in the order they were added; none while it is bound to no part.
+std::span<const TimeLabel> StoredLabels(const LabelStore& store);
+
 // Why a label operation was refused.
 enum class LabelError {
     None,
@@ -131,6 +134,7 @@ enum class LabelError {
     TextNotEncodable,  // a character the code page cannot hold
     NoSuchLabel,
     WriteFailed,     // the file could not be written; the store is as it was
+    ReadOnly,        // the file is open read-only (the user may not write it, or it is only read)
 };
 
 // Label operations on the recording's extension part. Each change is written into the file and
@@ -177,6 +181,9 @@ public:
     LabelStore labels;
     std::string fileName;
 
+    // Whether the file takes no writes: time labels (and a KOVUX file's label part) cannot change.
+    bool IsReadOnly() const { return !container.IsWritable(); }
+
     // The channels the recording's tables hold: the channel count, at most kMaxChannels.
     int UsedChannels() const;
     ShownChannelList ShownChannels() const;
@@ -194,8 +201,9 @@ public:
     bool DecodeLogAtPlace(int channel, const SamplePlace& place, double* value, double* exponent,
                           double* fraction) const;
     bool DecodeF0AtPlace(int id, const SamplePlace& place, double* value, double* fraction) const;
-
-private:
+    // The value of a raw sample of the channel, clamped into its range or not (a log channel's
+    // exponent is not), and its unclamped fraction of the range. What every decoder above does
+    // with the raw value it reads; a walk over many samples calls it with raw values it read itself.
     bool DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const;
 };
 

@@ -5,12 +5,17 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <memory>
+#include <utility>
 
+#include "model/Recording.h"
 #include "resources/LanguageTables.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "ui/RecordingEditor.h"
 #include "views/curve/CAddLabelDlg.h"
 #include "views/curve/CLabelManageDlg.h"
 #include "views/curve/PrintedCurvePage.h"
+#include "views/curve/ViewExport.h"
 
 namespace qrb {
 
@@ -37,6 +42,7 @@ CHistCurveCtrl::CHistCurveCtrl(QWidget* parent) : QWidget(parent) {
         if (!painting_) update(part);
     };
     canvas_.viewChanged = [this] { Q_EMIT ViewChanged(); };
+    canvas_.measuringChanged = [this] { Q_EMIT MeasuringCursorsChanged(); };
 }
 
 void CHistCurveCtrl::EnsureLaidOut() {
@@ -51,6 +57,12 @@ void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
     EnsureLaidOut();
     if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return;
     pixelsPerMm_ = DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas_)).page.pixelsPerMm;
+}
+
+std::unique_ptr<PrintedPages> CHistCurveCtrl::PrintSnapshot() {
+    EnsureLaidOut();
+    if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return nullptr;
+    return std::make_unique<PrintedCurvePages>(PrintSourceOf(canvas_));
 }
 
 void CHistCurveCtrl::paintEvent(QPaintEvent* event) {
@@ -77,6 +89,7 @@ void CHistCurveCtrl::mousePressEvent(QMouseEvent* event) {
         pressPoint_ = point;
         canvas_.hitZone = HitTest(canvas_.Areas(), canvas_.View().markerLeft, canvas_.View().markerRight, point);
         trackingEnabled_ = false;
+        draggedCursor_ = canvas_.hitZone == ZonePlot ? MeasuringCursorUnder(point) : -1;
     }
     if (canvas_.hitZone == ZoneOverview) {
         canvas_.MoveMarker(float(BandX(point.x())), true);
@@ -92,6 +105,8 @@ void CHistCurveCtrl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     trackingEnabled_ = true;
     pressPoint_.setX(-1);
+    // A measuring cursor was dragged over the plot image: the curves stay as they are.
+    if (std::exchange(draggedCursor_, -1) >= 0) return;
     // The marker is drawn highlighted after a drag in it, plain after one in the plot; either way
     // the plot is drawn again at every column.
     if (canvas_.hitZone == ZoneMarker || canvas_.hitZone == ZonePlot) canvas_.RedrawView(1);
@@ -107,6 +122,8 @@ void CHistCurveCtrl::mouseMoveEvent(QMouseEvent* event) {
     if (!(leftOnly && !trackingEnabled_))
         canvas_.hitZone = HitTest(canvas_.Areas(), canvas_.View().markerLeft, canvas_.View().markerRight, point);
     if (canvas_.hitZone == ZoneMarker) setCursor(Qt::OpenHandCursor);
+    else if (canvas_.hitZone == ZonePlot && (draggedCursor_ >= 0 || MeasuringCursorUnder(point) >= 0))
+        setCursor(Qt::SizeHorCursor);
     else unsetCursor();
 
     SharedState& shared = Shared();
@@ -126,7 +143,10 @@ void CHistCurveCtrl::mouseMoveEvent(QMouseEvent* event) {
             shared.dragAnchor = -1;
         }
     } else if (canvas_.hitZone == ZonePlot) {
-        if (leftOnly) {
+        if (leftOnly && draggedCursor_ >= 0) {
+            canvas_.MoveMeasuringCursor(draggedCursor_, point.x() - canvas_.Areas().plot.left());
+            canvas_.DrawCursor(&point);
+        } else if (leftOnly) {
             if (shared.dragAnchor == -1) shared.dragAnchor = pressPoint_.x();
             const int width = std::max(canvas_.Areas().plot.width(), 1);
             canvas_.Pan(float(shared.dragAnchor - point.x()) / float(width) * canvas_.View().Length());
@@ -155,7 +175,35 @@ QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
         action->setData(command);
         action->setEnabled(editor_ || (command != kAddLabel && command != kManageLabels));
     }
+    menu->addSeparator();
+    struct Item {
+        int command;
+        int text;
+    };
+    for (Item item : {Item{command::CurveAbCursors, text::CurveMenuAbCursors},
+                      Item{command::CurveExportViewCsv, text::CurveMenuExportCsv},
+                      Item{command::CurveCopyPicture, text::CurveMenuCopyPicture},
+                      Item{command::CurveSavePicture, text::CurveMenuSavePicture}}) {
+        QAction* action = menu->addAction(LoadText(item.text));
+        action->setData(item.command);
+        if (item.command == command::CurveAbCursors) {
+            action->setCheckable(true);
+            action->setChecked(canvas_.MeasuringCursorsShown());
+        }
+    }
     return menu;
+}
+
+int CHistCurveCtrl::MeasuringCursorUnder(QPoint point) const {
+    int columns[CurveCanvas::kMeasuringCursors];
+    for (int i = 0; i < CurveCanvas::kMeasuringCursors; ++i) columns[i] = canvas_.MeasuringCursorColumn(i);
+    return MeasuringCursorAt(point.x() - canvas_.Areas().plot.left(), columns, CurveCanvas::kMeasuringCursors);
+}
+
+QImage CHistCurveCtrl::PictureWithoutCursor() {
+    EnsureLaidOut();
+    canvas_.DrawCursor(nullptr);
+    return canvas_.Picture().copy();
 }
 
 void CHistCurveCtrl::ShowContextMenu(QPoint globalPosition) {
@@ -197,6 +245,24 @@ void CHistCurveCtrl::OnMenuCommand(int command) {
         if (!editor_) return;
         ManageLabels();
         break;
+    case command::CurveAbCursors:
+        // Drawn over the plot image: the curves are not plotted again.
+        canvas_.ShowMeasuringCursors(!canvas_.MeasuringCursorsShown());
+        canvas_.DrawCursor(nullptr);
+        return;
+    case command::CurveExportViewCsv:
+        if (const Recording* recording = GetRecording()) {
+            const int64_t start = view.startTime, end = view.endTime;
+            Hold([&] { ExportViewCsv(this, *recording, start, end); });
+        }
+        return;
+    case command::CurveCopyPicture: CopyPicture(PictureWithoutCursor()); return;
+    case command::CurveSavePicture: {
+        const QImage picture = PictureWithoutCursor();
+        const QString name = ViewFileName(view.startTime, QStringLiteral("png"));
+        Hold([&] { SavePicture(this, picture, name); });
+        return;
+    }
     default: return;
     }
     canvas_.RedrawView(1);

@@ -6,8 +6,10 @@
 // turns mouse events into the canvas's operations.
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "ui/PageMetrics.h"
+#include "ui/PrintedPages.h"
 #include "views/curve/CurveCanvas.h"
 
 class QMenu;
@@ -37,6 +39,9 @@ public:
     // an image), laid out for the surface's pixels per millimetre, which the control keeps.
     void PrintTo(QPainter& painter, const PageSurface& surface);
     float PixelsPerMm() const { return pixelsPerMm_; }
+    // The printed page as the view window, settings, shown channels and labels stand now; none
+    // without a recording.
+    std::unique_ptr<PrintedPages> PrintSnapshot();
 
     void FullRedraw() { canvas_.FullRedraw(); }
     void RedrawView(int step) { canvas_.RedrawView(step); }
@@ -49,11 +54,19 @@ public:
     void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
 
     // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
-    // (their data is the command).
+    // (their data is the command), then the measuring cursors (checked while shown), the view's
+    // export as CSV, and copying and saving the control's picture.
     QMenu* CreateContextMenu(QWidget* parent) const;
     // Set start or end time at the cursor's time, switch the cursor, add a label at the cursor's
-    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes).
+    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes);
+    // show or hide the measuring cursors, export the view window as CSV, copy or save the picture.
     void OnMenuCommand(int command);
+
+    // The control's picture without the cursor line and readout (the measuring cursors stay).
+    QImage PictureWithoutCursor();
+    // The measuring cursor a press at a client point would grab, -1 when none.
+    int MeasuringCursorUnder(QPoint point) const;
+    int DraggedMeasuringCursor() const { return draggedCursor_; }
 
     HitZone Zone() const { return canvas_.hitZone; }
     bool TrackingEnabled() const { return trackingEnabled_; }
@@ -69,6 +82,8 @@ public:
 Q_SIGNALS:
     // The view window changed: the page copies its times into the pickers.
     void ViewChanged();
+    // The measuring cursors were shown, hidden or moved: the page measures again.
+    void MeasuringCursorsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +105,7 @@ private:
     bool layoutValid_ = false;
     bool trackingEnabled_ = true;
     QPoint pressPoint_{-1, -1};
+    int draggedCursor_ = -1;  // the measuring cursor the left button holds
     bool painting_ = false;
     float pixelsPerMm_ = 0;
 };

@@ -6,11 +6,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 
 #include "model/Recording.h"
@@ -19,8 +18,10 @@
 #include "resources/Resources.h"
 #include "ui/AppSettings.h"
 #include "ui/BackgroundJob.h"
+#include "ui/FileErrors.h"
 #include "ui/MessageBox.h"
 #include "views/curve/CHistCurveCtrl.h"
+#include "views/curve/CMeasurePanel.h"
 
 namespace qrb {
 
@@ -28,6 +29,9 @@ namespace {
 
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
+// The measurement panel takes a third of the page's height, within these bounds.
+constexpr int kMeasurePanelMinimum = 120;
+constexpr int kMeasurePanelMaximum = 240;
 
 // Shows the message a span the segment writer refuses gets and answers true; false for a span it
 // takes.
@@ -60,6 +64,9 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     curve_ = new CHistCurveCtrl(place);
     layout->addWidget(curve_);
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
+    measure_ = new CMeasurePanel(this);
+    measure_->hide();
+    connect(curve_, &CHistCurveCtrl::MeasuringCursorsChanged, this, &CHistCurveDlg::UpdateMeasurement);
 
     start_ = LocalTimePickers(Picker(control::CurveStartDate), Picker(control::CurveStartClock));
     end_ = LocalTimePickers(Picker(control::CurveEndDate), Picker(control::CurveEndClock));
@@ -73,6 +80,7 @@ QDateTimeEdit* CHistCurveDlg::Picker(int id) const { return controls_.Get<QDateT
 void CHistCurveDlg::SetRecording(const Recording* recording) {
     CRecordingPage::SetRecording(recording);
     curve_->SetRecording(recording);
+    measure_->SetRecording(recording);
     if (!recording) return;
     controls_.Control(control::CurveSegmentExport)->setEnabled(OffersSegmentExport(*recording));
     const HistoryStore& store = recording->history;
@@ -88,6 +96,18 @@ void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {
 void CHistCurveDlg::CurveSettingsChanged() {
     curve_->FullRedraw();
     curve_->update();
+    // The shown channels may have changed.
+    UpdateMeasurement();
+}
+
+void CHistCurveDlg::UpdateMeasurement() {
+    const CurveCanvas& canvas = curve_->Canvas();
+    const bool shown = canvas.MeasuringCursorsShown();
+    if (shown != !measure_->isHidden()) {
+        measure_->setVisible(shown);
+        LayoutControls();
+    }
+    if (shown) measure_->Measure(canvas.MeasuringCursorTime(0), canvas.MeasuringCursorTime(1));
 }
 
 std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
@@ -97,9 +117,7 @@ std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
     return {view.startTime, view.endTime};
 }
 
-void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int, int) {
-    curve_->PrintTo(painter, surface);
-}
+std::unique_ptr<PrintedPages> CHistCurveDlg::PrintSnapshot() const { return curve_->PrintSnapshot(); }
 
 // ---- Pickers ------------------------------------------------------------------------------------
 
@@ -161,39 +179,44 @@ void CHistCurveDlg::ExportSegment() {
     if (!path.isEmpty()) ExportSegmentTo(path, span.start, span.end);
 }
 
+namespace {
+
+// Why an export failed: the program's words for a file error it knows, else the writer's.
+QString SegmentFailureReason(const SegmentWriteResult& result) {
+    return result.error != 0 ? FileErrorText(result.error) : QString::fromStdString(result.message);
+}
+
+}  // namespace
+
 void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {
     if (!recording_ || RefuseSegmentSpan(this, CheckSegmentSpan(*recording_, start, end))) return;
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
-        // stays until the writer has stopped.
-        QProgressDialog progress(LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel), 0,
-                                 BackgroundJob::kBarSteps, this);
-        progress.setWindowTitle(LoadText(text::ApplicationName));
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        BackgroundJob job(progress.findChild<QProgressBar*>());
-        connect(&progress, &QProgressDialog::canceled, &job, [&] { job.Cancel(); });
+        // stays until the writer has stopped (a file it did not finish stays as it was).
         SegmentWriteResult result;
         const Recording& recording = *recording_;
         const std::string target = QFile::encodeName(path).toStdString();
-        auto write = [&](BackgroundJob::Counts& counts) {
-            result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
-                counts.done = written;
-                counts.total = total;
-                return !counts.cancel;
-            });
-        };
-        job.Start(write, [&] { progress.done(QDialog::Accepted); });
-        progress.exec();
-        // Closed before the writer ended: it stops, and the file stays as it was.
-        job.Stop();
+        const std::optional<QString> failure =
+            RunWithProgressDialog(this, LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel),
+                                  [&](BackgroundJob::Counts& counts) {
+                                      result = WriteSegment(recording, target, start, end,
+                                                            [&](uint64_t written, uint64_t total) {
+                                                                counts.done = written;
+                                                                counts.total = total;
+                                                                return !counts.cancel;
+                                                            });
+                                  });
+        if (failure) {
+            ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {*failure}));
+            return;
+        }
         if (result.ok) {
             ReportExported(path);
             return;
         }
         if (RefuseSegmentSpan(this, result.spanFault)) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
-        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
+        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {SegmentFailureReason(result)}));
     });
 }
 
@@ -209,10 +232,13 @@ void CHistCurveDlg::LayoutControls() {
     const int band = DialogUnitsToPixels(0, 0, 0, kBandDialogUnits, controls_.Units()).height();
     if (band == 0 || !controls_.Template()) return;
     const int bottom = height();
+    const int panel = measure_->isHidden() ? 0 : std::clamp(height() / 3, kMeasurePanelMinimum, kMeasurePanelMaximum);
+    const int curveHeight = std::max(bottom - band - panel, 0);
+    measure_->setGeometry(0, curveHeight, width(), std::max(bottom - band - curveHeight, 0));
     for (const ControlTemplate& c : controls_.Template()->controls) {
         QWidget* widget = controls_.Control(c.id);
         if (c.id == control::CurveControl) {
-            widget->setGeometry(0, 0, width(), std::max(bottom - band, 0));
+            widget->setGeometry(0, 0, width(), curveHeight);
             continue;
         }
         widget->move(widget->x(), bottom - band / 2 - widget->height() / 2);
