@@ -50,12 +50,16 @@ std::array<QString, 5> StatusPaneTexts(const Recording& r) {
     const HistoryStore& h = r.history;
     // The span is counted in unsigned 32 bits, as the recorder software does.
     uint32_t span = uint32_t(h.LastTime() - h.FirstTime() + 1);
+    // A recording without samples has no period (its range would say 1970): its pane says so.
+    const bool timed = h.HasSamples();
     return {
         LoadText(text::DeviceNameLabel) + QString::fromStdU16String(FieldText(r.config.deviceName)),
         LoadText(text::ChannelCountLabel) + QString::number(r.config.channelCount),
         LoadText(text::RecordIntervalLabel) + FormatText(LoadText(text::IntervalSeconds), {h.Interval()}),
-        LoadText(text::RecordPeriodLabel) + TimeText(h.FirstTime()) + QStringLiteral(" >> ") + TimeText(h.LastTime()),
-        LoadText(text::TotalTimeLabel) + DurationText(span),
+        LoadText(text::RecordPeriodLabel) +
+            (timed ? TimeText(h.FirstTime()) + QStringLiteral(" >> ") + TimeText(h.LastTime())
+                   : LoadText(text::RecordingHasNoSamples)),
+        LoadText(text::TotalTimeLabel) + (timed ? DurationText(span) : QString()),
     };
 }
 

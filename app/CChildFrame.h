@@ -26,7 +26,8 @@ class CRecordingPage;
 class Recording;
 
 // Texts of status panes 1 to 5 for a recording: device name, channel count, interval, period and
-// total time, each after its label.
+// total time, each after its label. A recording without samples has the notice that it has none
+// for a period, and no total time.
 std::array<QString, 5> StatusPaneTexts(const Recording& recording);
 
 // The window is its recording's editor: edits go through it, and it tells its pages.

@@ -4,6 +4,8 @@
 
 #include "cli/Tool.h"
 #include "model/SegmentWriter.h"
+#include "resources/BuiltinStrings.h"
+#include "resources/ResourceIds.h"
 
 namespace qrb::cli {
 
@@ -26,6 +28,11 @@ int RunSegment(const std::vector<std::string>& argsIn, ToolStreams io) {
     const std::string& out = args.Positionals()[1];
     SegmentWriteResult result = WriteSegment(recording, out, from.value_or(std::numeric_limits<int64_t>::min()),
                                               to.value_or(std::numeric_limits<int64_t>::max()));
+    if (result.spanFault != SegmentSpanFault::None) {
+        const bool reversed = result.spanFault == SegmentSpanFault::EndBeforeStart;
+        io.err << BuiltinString(reversed ? text::SpanEndsBeforeStart : text::SegmentSpanHoldsNoSamples) << '\n';
+        return kExitRefused;
+    }
     if (!result.ok) {
         io.err << "segment: cannot write " << out << ": " << result.message << '\n';
         return kExitRefused;

@@ -68,8 +68,13 @@ int RunStats(const std::vector<std::string>& argsIn, ToolStreams io) {
         return UsageError(io.err, error, kStatsUsage);
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
-    StatisticsRun run(recording, from.value_or(recording.history.FirstTime()),
-                      to.value_or(recording.history.LastTime()), StatisticsRun::Channels::All);
+    const int64_t start = from.value_or(recording.history.FirstTime());
+    const int64_t end = to.value_or(recording.history.LastTime());
+    if (end < start) {
+        io.err << BuiltinString(text::SpanEndsBeforeStart) << '\n';
+        return kExitRefused;
+    }
+    StatisticsRun run(recording, start, end, StatisticsRun::Channels::All);
     if (!run.HasUsableInterval()) {
         io.err << BuiltinString(text::StatisticsNeedsInterval) << '\n';
         return kExitRefused;

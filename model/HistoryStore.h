@@ -79,6 +79,8 @@ public:
     int64_t LastTime() const { return lastTime; }
     int32_t FirstSample() const { return firstSample; }
     int32_t LastSample() const { return lastSample; }
+    // False for a store without samples (such files exist): its time range then means nothing.
+    bool HasSamples() const { return firstSample >= 0 && lastSample >= 0; }
     double Interval() const { return interval; }
     uint16_t RecordLength() const { return recordLength; }
 

@@ -243,19 +243,33 @@ private:
     uint64_t written_ = 0;
 };
 
+// A plan of no block that nothing refused: the span holds no sample.
+bool HoldsNoSample(const Plan& plan) { return plan.refusal.empty() && plan.blocks.empty(); }
+
+SegmentWriteResult Refused(SegmentSpanFault fault, std::string message) {
+    SegmentWriteResult refused;
+    refused.spanFault = fault;
+    refused.message = std::move(message);
+    return refused;
+}
+
 }  // namespace
+
+SegmentSpanFault CheckSegmentSpan(const Recording& recording, int64_t startTime, int64_t endTime) {
+    if (endTime < startTime) return SegmentSpanFault::EndBeforeStart;
+    return HoldsNoSample(PlanBlocks(recording, startTime, endTime)) ? SegmentSpanFault::NoSamples
+                                                                    : SegmentSpanFault::None;
+}
 
 SegmentWriteResult WriteSegment(const Recording& recording, const std::string& path, int64_t startTime,
                                 int64_t endTime, const SegmentProgress& progress) {
+    if (endTime < startTime) return Refused(SegmentSpanFault::EndBeforeStart, "the span ends before it starts");
     Plan plan = PlanBlocks(recording, startTime, endTime);
+    if (HoldsNoSample(plan)) return Refused(SegmentSpanFault::NoSamples, "the span holds no sample");
     const uint16_t length = recording.history.recordLength;
-    if (plan.refusal.empty() && !plan.blocks.empty() && (length == 0 || length > 255))
+    if (plan.refusal.empty() && (length == 0 || length > 255))
         plan.refusal = "records of " + std::to_string(length) + " bytes cannot be exported (1 to 255 bytes)";
-    if (!plan.refusal.empty()) {
-        SegmentWriteResult refused;
-        refused.message = plan.refusal;
-        return refused;
-    }
+    if (!plan.refusal.empty()) return Refused(SegmentSpanFault::None, plan.refusal);
     return Writer(recording, path, progress).Write(plan);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/TableCells.h"
+
 namespace qrb {
 
 namespace {
@@ -21,9 +23,11 @@ int64_t HeldTime(int64_t t) {
     return std::clamp(t, -kFarthest, kFarthest);
 }
 
-// A value passes through single precision on its way to the text.
+// A value passes through single precision on its way to the text. A log channel's value is an
+// exponent, shown as the table shows it: 10 raised to it.
 std::string ValueText(double value, const ChannelInfo& channel) {
-    return FormatChannelValue(double(float(value)), channel);
+    const double shown = double(float(value));
+    return channel.logScale ? FormatExponential(std::pow(10.0, shown)) : FormatChannelValue(shown, channel);
 }
 
 }  // namespace
@@ -48,13 +52,16 @@ bool StatisticsRun::Advance(uint64_t steps) {
 void StatisticsRun::TakeStep() {
     // Every channel reads the same record: it is looked up once per step.
     SamplePlace place;
-    const bool found = recording_.history.PlaceOfTime(time_, place);
-    for (ChannelStatistics& c : results_) {
-        double v = 0;  // a time in no run counts as 0
-        if (!found || !recording_.DecodeAtPlace(c.channel, place, &v, nullptr)) v = 0;
-        c.sum += v;
-        if (v > c.peak) c.peak = v;
-        if (v < c.valley) c.valley = v;
+    if (recording_.history.PlaceOfTime(time_, place)) {
+        for (ChannelStatistics& c : results_) {
+            double v = 0;  // a record that cannot be decoded counts as 0
+            if (!recording_.DecodeAtPlace(c.channel, place, &v, nullptr)) v = 0;
+            c.sum += v;
+            if (v > c.peak) c.peak = v;
+            if (v < c.valley) c.valley = v;
+        }
+    } else {
+        ++stepsInNoRun_;
     }
     ++step_;
     // Each step is placed from the start, so the truncation never accumulates.
@@ -72,13 +79,28 @@ int64_t StatisticsRun::AverageDivisor() const {
     return TruncatedSeconds(double(end_ - start_) / interval_) + 1;
 }
 
+int64_t StatisticsRun::SampleDivisor() const {
+    const int64_t divisor = AverageDivisor() - int64_t(std::min<uint64_t>(stepsInNoRun_, INT64_MAX));
+    return divisor >= 1 ? divisor : int64_t(StepsWithSample());
+}
+
+std::optional<double> StatisticsRun::Average(const ChannelStatistics& channel) const {
+    const int64_t divisor = SampleDivisor();
+    if (StepsWithSample() == 0 || divisor < 1) return std::nullopt;
+    return channel.sum / double(divisor);
+}
+
 std::vector<StatisticsRowTexts> StatisticsRun::RowTexts() const {
     std::vector<StatisticsRowTexts> rows;
-    int64_t divisor = AverageDivisor();
     for (const ChannelStatistics& c : results_) {
         const ChannelInfo& channel = recording_.channels[c.channel];
+        const std::optional<double> average = Average(c);
+        if (!average) {
+            rows.push_back({FieldUtf8(channel.tag), kUndecodableText, kUndecodableText, kUndecodableText});
+            continue;
+        }
         rows.push_back({FieldUtf8(channel.tag), ValueText(c.peak, channel), ValueText(c.valley, channel),
-                        divisor > 0 ? ValueText(c.sum / double(divisor), channel) : std::string()});
+                        ValueText(*average, channel)});
     }
     return rows;
 }

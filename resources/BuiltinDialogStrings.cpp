@@ -22,6 +22,9 @@ const BuiltinStringTable& BuiltinDialogStringTable() {
         {61236, "谷值"},
         {61237, "均值"},
         {61520, "记录间隔无效，无法统计"},
+        // Time spans taken from date and time pickers (statistics, data page, curve page).
+        {63600, "日期或时间无效：请选择 1970 年至 2106 年之间实际存在的本地时间。"},
+        {63601, "结束时间早于开始时间。"},
         // Display settings and hide curves.
         {61287, "选择"},
         {63400, "%s：请输入一个整数。"},

@@ -53,6 +53,7 @@ constexpr int IntervalSeconds = 61227;   // "%.1f 秒"
 constexpr int DurationDayHourMinuteSecond = 61250;  // "%d天%d小时%d分%d秒"
 constexpr int CurveTab = 61308;
 constexpr int DataTab = 61309;
+constexpr int RecordingHasNoSamples = 63603;  // the status bar's notice, in place of the period
 // Live monitor launch and the language switch's restart.
 constexpr int MonitorModulePathFailed = 61600;
 constexpr int MonitorFolderMissing = 61601;
@@ -81,6 +82,9 @@ constexpr int Valley = 61236;
 constexpr int Average = 61237;
 constexpr int Accumulation = 61253;
 constexpr int StatisticsNeedsInterval = 61520;  // the recording's interval cannot advance the grid
+// Time spans taken from date and time pickers.
+constexpr int DateTimeNotValid = 63600;     // before 1970, after 2106, or skipped by a clock change
+constexpr int SpanEndsBeforeStart = 63601;
 // Data table.
 constexpr int TimeHeader = 104;  // "时间"
 // Curve view.
@@ -91,6 +95,7 @@ constexpr int SegmentExportFailed = 61370;     // "片段转存失败：%s"
 constexpr int SegmentExportProgress = 61371;   // label of the progress dialog
 constexpr int SegmentExportCancelled = 61372;  // "片段转存已取消，没有写入文件。"
 constexpr int SegmentExportCancel = 61373;     // the progress dialog's cancel button
+constexpr int SegmentSpanHoldsNoSamples = 63602;
 // Excel export.
 constexpr int Notice = 61216;         // "提示", caption of the export's messages
 constexpr int ExcelExportDone = 61268;

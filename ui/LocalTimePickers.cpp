@@ -3,11 +3,23 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "ui/MessageBox.h"
+
 namespace qrb {
 
 namespace {
 
 constexpr int kFirstYear = 1900;
+// The years a span may lie in.
+constexpr int kFirstSpanYear = 1970;
+constexpr int kLastSpanYear = 2106;
+
+bool InSpanYears(const LocalTimePickers& pickers) {
+    const int year = pickers.DatePicker()->date().year();
+    return year >= kFirstSpanYear && year <= kLastSpanYear;
+}
 
 }  // namespace
 
@@ -33,5 +45,20 @@ void LocalTimePickers::Show(int64_t t) const {
 }
 
 std::optional<int64_t> LocalTimePickers::Time() const { return CombineLocalTime(date_->date(), clock_->time()); }
+
+PickedSpan PickSpan(const LocalTimePickers& start, const LocalTimePickers& end) {
+    const std::optional<int64_t> from = start.Time(), to = end.Time();
+    if (!from || !to || !InSpanYears(start) || !InSpanYears(end)) return {0, 0, PickedSpan::Fault::NotATime};
+    return {*from, *to, *to < *from ? PickedSpan::Fault::EndBeforeStart : PickedSpan::Fault::None};
+}
+
+bool RefuseSpanFault(QWidget* parent, PickedSpan::Fault fault) {
+    switch (fault) {
+    case PickedSpan::Fault::None: return false;
+    case PickedSpan::Fault::NotATime: ShowMessage(parent, LoadText(text::DateTimeNotValid)); return true;
+    case PickedSpan::Fault::EndBeforeStart: ShowMessage(parent, LoadText(text::SpanEndsBeforeStart)); return true;
+    }
+    return false;
+}
 
 }  // namespace qrb

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDateTimeEdit;
+class QWidget;
 
 namespace qrb {
 
@@ -34,5 +35,25 @@ private:
     QDateTimeEdit* date_ = nullptr;
     QDateTimeEdit* clock_ = nullptr;
 };
+
+// A span taken from a start and an end pair of pickers, and why it cannot be used.
+struct PickedSpan {
+    enum class Fault {
+        None,
+        // A pair makes no local time, or a date lies outside the years 1970 … 2106 (the times a
+        // recorder's 32-bit seconds can hold).
+        NotATime,
+        EndBeforeStart,
+    };
+    int64_t start = 0;
+    int64_t end = 0;
+    Fault fault = Fault::None;
+};
+
+PickedSpan PickSpan(const LocalTimePickers& start, const LocalTimePickers& end);
+
+// Shows the message a fault is refused with over parent and answers true; false, showing
+// nothing, for a span without fault.
+bool RefuseSpanFault(QWidget* parent, PickedSpan::Fault fault);
 
 }  // namespace qrb

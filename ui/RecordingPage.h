@@ -57,6 +57,10 @@ protected:
     CRecordingEditor* editor_ = nullptr;
 };
 
+// The span the pages and the statistics start from: the recording's first and last time. A
+// recording without samples has no times of its own (its range may say 1970): the current day.
+std::pair<int64_t, int64_t> StartingTimeSpan(const Recording& recording);
+
 // The two pages of a recording window, in tab order: the curve page (dialog 132) and the data
 // page (dialog 133). The libraries of the views define them; the recording window only asks.
 CRecordingPage* CreateCurvePage(QWidget* parent);

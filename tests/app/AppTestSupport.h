@@ -11,6 +11,9 @@ namespace qrb::test {
 // A Quinmor-kind history file with no parts: it loads completely (result 9) with an empty
 // configuration and history.
 std::vector<uint8_t> EmptyRecordingFile();
+// Four channels and an exported history part of no block, with times 0, as an export of an empty
+// span once wrote: it loads completely with no sample.
+std::vector<uint8_t> RecordingWithoutSamplesFile();
 // A file no recorder writes: result 0.
 std::vector<uint8_t> ForeignFile();
 // A configuration part of a layout no recorder has: result 1.

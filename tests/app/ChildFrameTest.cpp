@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -79,9 +80,12 @@ TEST(StatusPaneTextsTest, SpanIsUnsigned32Bit) {
     EXPECT_EQ(DurationText(0), QStringLiteral("0天0小时0分0秒"));
     EXPECT_EQ(DurationText(0xFFFFFFFFu), QStringLiteral("49710天6小时28分15秒"));
     Recording r;
-    // A last time before the first wraps around instead of going negative.
-    test::BuildStore(r.history, {}, 1000, 998);
-    EXPECT_EQ(StatusPaneTexts(r)[4], QStringLiteral("总时间：49710天6小时28分15秒"));
+    // A last time before the first leaves the store without samples: no total time, where the
+    // unsigned span would have wrapped to 49710 days.
+    test::BuildStore(r.history, {{0, 1000, 1}}, 1000, 998);
+    ASSERT_FALSE(r.history.HasSamples());
+    EXPECT_EQ(StatusPaneTexts(r)[4], QStringLiteral("总时间："));
+    EXPECT_EQ(StatusPaneTexts(r)[3], QStringLiteral("记录时段：此文件没有历史数据。"));
 }
 
 struct LoadCase {
@@ -192,6 +196,33 @@ TEST_F(RecordingWindowTest, DataPageStartsOverTheWholeFile) {
     EXPECT_EQ(rows->rowCount, int32_t(facts.samples));
     EXPECT_FALSE(rows->descending);
     EXPECT_EQ(child->DataPage()->ShownTimeSpan(), std::pair(facts.firstTime, facts.lastTime));
+}
+
+// Such files exist: the window opens with a notice in the status bar (where the period would
+// stand), and neither the status bar nor the pages show a 1970 date; the pages start over the
+// current day.
+TEST_F(RecordingWindowTest, ARecordingWithoutSamplesOpensWithANotice) {
+    frame.OpenRecordingWindow(Write("empty.QRB", test::RecordingWithoutSamplesFile()));
+    CChildFrame* child = frame.ActiveRecordingWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_FALSE(child->GetRecording()->history.HasSamples());
+    ASSERT_EQ(child->GetRecording()->config.channelCount, 4);
+    CStatusBar* bar = frame.StatusBar();
+    EXPECT_EQ(bar->PaneText(4), LoadText(text::RecordPeriodLabel) + LoadText(text::RecordingHasNoSamples));
+    EXPECT_EQ(bar->PaneText(5), LoadText(text::TotalTimeLabel));
+    for (int pane = 1; pane <= 5; ++pane) EXPECT_FALSE(bar->PaneText(pane).contains(QStringLiteral("1970"))) << pane;
+    const QDate today = QDate::currentDate();
+    for (CRecordingPage* page : {child->CurvePage(), child->DataPage()}) {
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(page->ShownTimeSpan().first).date(), today);
+        const QList<QDateTimeEdit*> pickers = page->findChildren<QDateTimeEdit*>();
+        EXPECT_EQ(pickers.size(), 4);
+        for (QDateTimeEdit* picker : pickers) EXPECT_EQ(picker->date(), today) << picker->objectName().toStdString();
+    }
+    EXPECT_EQ(child->DataPage()->ShownRows()->rowCount, 0);
+    // A window with samples shows its period.
+    frame.OpenRecordingWindow(Write("demo.QRB", BuildDemoRecording()));
+    ASSERT_EQ(frame.RecordingWindows().size(), 2);
+    EXPECT_TRUE(bar->PaneText(4).contains(QStringLiteral("2024")));
 }
 
 TEST_F(RecordingWindowTest, PerFileCommandsFollowTheActiveWindowAndItsTab) {

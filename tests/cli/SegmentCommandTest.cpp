@@ -74,6 +74,43 @@ TEST_F(DemoAndSegment, FailuresExitWith1AndTheirReason) {
     EXPECT_NE(demoFails.err.find("demo: cannot write"), std::string::npos);
 }
 
+// A span that ends before it starts or holds no sample: exit 1 with its message, no file written
+// and an earlier file at the target as it was.
+TEST_F(DemoAndSegment, SpansWithoutSamplesAreRefused) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;  // null: the control, which exports
+    };
+    const Case cases[] = {
+        {"2024-03-05 17:00:00", "2024-03-05 17:00:00", nullptr},
+        {"2024-03-05 17:00:00", "2024-03-05 16:59:59", "结束时间早于开始时间。\n"},
+        {"2030-01-01 00:00:00", "2030-01-02 00:00:00", "所选时段内没有历史数据，没有写入文件。\n"},
+        {"2030-01-01 00:00:00", nullptr, "所选时段内没有历史数据，没有写入文件。\n"},
+        {"2024-03-05 15:00:00", "2024-03-05 16:00:00", "所选时段内没有历史数据，没有写入文件。\n"},  // the gap
+    };
+    const std::vector<uint8_t> earlier(3000, 0x5A);
+    for (const Case& c : cases) {
+        const std::string out = dir.Write("out.QRB", earlier);
+        std::vector<std::string> args{"segment", demo, out, "--from", c.from};
+        if (c.to) args.insert(args.end(), {"--to", c.to});
+        ToolRun run = Tool(args);
+        if (!c.message) {
+            EXPECT_EQ(run.exit, cli::kExitOk) << run.err;
+            EXPECT_NE(ReadFileBytes(out), earlier);
+            continue;
+        }
+        EXPECT_EQ(run.exit, cli::kExitRefused) << c.from;
+        EXPECT_EQ(run.err, c.message) << c.from;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadFileBytes(out), earlier) << c.from;
+    }
+    ToolRun fresh =
+        Tool({"segment", demo, dir.File("new.QRB"), "--from", "2024-03-05 17:00:00", "--to", "2024-03-05 16:00:00"});
+    EXPECT_EQ(fresh.exit, cli::kExitRefused);
+    EXPECT_FALSE(Exists(dir.File("new.QRB")));
+}
+
 TEST(SegmentCommand, UsageErrors) {
     TempDir dir;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -2,6 +2,8 @@
 // options and exit codes.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "model/Statistics.h"
 #include "tests/cli/ToolRun.h"
 #include "tests/fixtures/ConfigFixtures.h"
@@ -63,14 +65,35 @@ TEST(StatsCommand, JsonRowsOverTheWholeRecordingOrASpan) {
     EXPECT_NE(span.out, whole.out);
 }
 
-TEST(StatsCommand, EndBeforeStartHasStartingValuesAndEmptyAverages) {
+TEST(StatsCommand, EndBeforeStartIsRefused) {
     test::TempDir dir;
     std::string path = StatsFile(dir);
     ToolRun run = Tool({"stats", path, "--json", "--from", "2024-01-02 00:00:00", "--to", "2024-01-01 00:00:00"});
-    ASSERT_EQ(run.exit, cli::kExitOk) << run.err;
-    // Channel 1 has one decimal.
-    EXPECT_NE(run.out.find(R"({"tag":"Tg.1","peak":"-2000000.0","valley":"2000000.0","average":""})"), std::string::npos)
-        << run.out;
+    EXPECT_EQ(run.exit, cli::kExitRefused);
+    EXPECT_EQ(run.err, "结束时间早于开始时间。\n");
+    EXPECT_EQ(run.out, "");
+    // A start after the file's end with the end left to the file's last time, likewise.
+    EXPECT_EQ(Tool({"stats", path, "--from", "2099-01-01 00:00:00"}).exit, cli::kExitRefused);
+}
+
+// Each key keeps the list's text: a log channel's powers of ten in the table's exponent form, and
+// "---" for a channel no step found a sample of.
+TEST(StatsCommand, JsonKeepsTheListsTextsForLogChannelsAndEmptySpans) {
+    test::TempDir dir;
+    std::string path = StatsFile(dir);
+    ToolRun whole = Tool({"stats", path, "--json"});
+    ASSERT_EQ(whole.exit, cli::kExitOk) << whole.err;
+    const std::regex logRow(R"(\{"tag":"温度\.2","peak":"\d\.\dE[+-]\d+",)"
+                            R"("valley":"\d\.\dE[+-]\d+","average":"\d\.\dE[+-]\d+"\})");
+    EXPECT_TRUE(std::regex_search(whole.out, logRow)) << whole.out;
+    ToolRun after = Tool({"stats", path, "--json", "--from", "2099-01-01 00:00:00", "--to", "2099-01-02 00:00:00"});
+    ASSERT_EQ(after.exit, cli::kExitOk) << after.err;
+    const StatisticsRowTexts dashes{"", "---", "---", "---"};
+    std::vector<StatisticsRowTexts> rows(3, dashes);
+    rows[0].tag = "Tg.1";
+    rows[1].tag = "温度.2";
+    rows[2].tag = "Tg.3";
+    EXPECT_EQ(after.out, Json(rows));
 }
 
 TEST(StatsCommand, TextIsATableUnderTheListsHeadings) {

@@ -364,10 +364,13 @@ TEST_F(HistoryPart, HeaderlessPartWithAnUnusableIntervalIsRefused) {
 }
 
 TEST_F(HistoryPart, TagIsReadFromAPartShorterThan64Bytes) {
-    // An exported part of an empty span is its 32-byte header alone.
-    ASSERT_TRUE(Read(BuildHdxv100Part({.blocks = {}}), 2));
-    EXPECT_STREQ(recording.history.historyTag, "HDXV100");
-    EXPECT_EQ(recording.history.SegmentCount(), 0);
+    // An exported part of an empty span (older exports wrote them) is its 32-byte header alone;
+    // for family 0 too, whose untagged parts are headerless.
+    for (uint8_t family : {2, 0}) {
+        ASSERT_TRUE(Read(BuildHdxv100Part({.blocks = {}}), family)) << int(family);
+        EXPECT_STREQ(recording.history.historyTag, "HDXV100");
+        EXPECT_EQ(recording.history.SegmentCount(), 0);
+    }
     std::vector<uint8_t> bytes = BuildHdv2000Part({.count = 1, .interval = 1000});
     bytes.resize(20);  // the header is cut: the layout is known and refuses it
     EXPECT_FALSE(Read(bytes, 2));

@@ -193,32 +193,41 @@ TEST_F(SegmentExport, SpanBetweenRecordsTakesTheRecordsInside) {
     ExpectSameSamples(source, copy, from, to);
 }
 
-TEST_F(SegmentExport, EmptySpansStillGiveAValidFile) {
-    const std::pair<int64_t, int64_t> spans[] = {
-        {StoreTime(kPartT0 + 90000), StoreTime(kPartT0 + 99000)},  // after the last sample
-        {StoreTime(kPartT0), StoreTime(kPartT0 + 100)},            // before the first
-        {StoreTime(kPartT0 + 1300), StoreTime(kPartT0 + 1900)},    // inside the gap
-        {StoreTime(kPartT0 + 2100), StoreTime(kPartT0 + 2000)},    // start after end
+// A span that ends before it starts or holds no sample is refused before any file is touched:
+// an earlier file at the target stays as it was, and nothing else appears beside it.
+TEST_F(SegmentExport, SpansWithoutSamplesAreRefusedAndLeaveTheTarget) {
+    struct Case {
+        const char* name;
+        int64_t from, to;
+        SegmentSpanFault fault;
     };
-    for (const auto& [from, to] : spans) {
-        SegmentWriteResult result = WriteSegment(source, Out(), from, to);
-        ASSERT_TRUE(result.ok) << result.message;
-        EXPECT_EQ(result.records, 0u);
-        EXPECT_EQ(result.blocks, 0u);
-        EXPECT_EQ(ReadFileBytes(Out()).size(), 32u + 3944 + 16 + 32 + 16);
-        Recording copy;
-        ASSERT_EQ(LoadRecording(copy, Out()), LoadResult::Loaded);
-        EXPECT_STREQ(copy.history.historyTag, "HDXV100");  // a part of 32 bytes still reads as exported
-        EXPECT_EQ(copy.history.SegmentCount(), 0);
-        EXPECT_EQ(copy.history.FirstSample(), -1);
-        EXPECT_EQ(copy.config.channelCount, 4);
+    const Case cases[] = {
+        {"control: one sample", StoreTime(kPartT0 + 2000), StoreTime(kPartT0 + 2000), SegmentSpanFault::None},
+        {"after the last sample", StoreTime(kPartT0 + 90000), StoreTime(kPartT0 + 99000), SegmentSpanFault::NoSamples},
+        {"before the first", StoreTime(kPartT0), StoreTime(kPartT0 + 100), SegmentSpanFault::NoSamples},
+        {"inside the gap", StoreTime(kPartT0 + 1300), StoreTime(kPartT0 + 1900), SegmentSpanFault::NoSamples},
+        {"between two records", StoreTime(kPartT0 + 501), StoreTime(kPartT0 + 509), SegmentSpanFault::NoSamples},
+        {"start after end", StoreTime(kPartT0 + 2100), StoreTime(kPartT0 + 2000), SegmentSpanFault::EndBeforeStart},
+        {"start one second after end", StoreTime(kPartT0 + 2001), StoreTime(kPartT0 + 2000),
+         SegmentSpanFault::EndBeforeStart},
+    };
+    const std::vector<uint8_t> earlier(5000, 0x5A);
+    for (const Case& c : cases) {
+        const std::string target = dir.Write("out.QRB", earlier);
+        EXPECT_EQ(CheckSegmentSpan(source, c.from, c.to), c.fault) << c.name;
+        SegmentWriteResult result = WriteSegment(source, target, c.from, c.to);
+        EXPECT_EQ(result.spanFault, c.fault) << c.name;
+        EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"out.QRB", "src.QRB"})) << c.name;
+        if (c.fault == SegmentSpanFault::None) {
+            ASSERT_TRUE(result.ok) << c.name << ": " << result.message;
+            EXPECT_EQ(result.records, 1u) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.error, 0) << c.name;
+        EXPECT_FALSE(result.message.empty()) << c.name;
+        EXPECT_EQ(ReadFileBytes(target), earlier) << c.name;
     }
-    // A source of family 0 gives the same, not a headerless layout made of the header's bytes.
-    source.config.deviceType = 0;
-    ASSERT_TRUE(WriteSegment(source, Out(), StoreTime(kPartT0 + 90000), StoreTime(kPartT0 + 99000)).ok);
-    Recording copy;
-    ASSERT_EQ(LoadRecording(copy, Out()), LoadResult::Loaded);
-    EXPECT_STREQ(copy.history.historyTag, "HDXV100");
 }
 
 TEST_F(SegmentExport, SameSpanTwiceGivesIdenticalFiles) {

@@ -1,19 +1,25 @@
 #pragma once
 // Helpers shared by the tests of the windows and the views: captured message boxes, a settings
 // file of the test run's own, the dialog a command opens, the built-in texts back after a test in
-// another language, and paper to print on.
+// another language, paper to print on, and the spans date and time pickers may be given.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "resources/LanguageModule.h"
+#include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/MessageBox.h"
 
@@ -65,6 +71,37 @@ inline QImage PageImage(double widthMm, double heightMm, int dpi) {
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     return image;
+}
+
+// What a start and an end pair of date and time pickers may be given, and the message a span is
+// refused with: first a control row (message 0) from `from` to `to` on `day`, then the spans that
+// no command takes.
+struct PickedSpanCase {
+    const char* name;
+    QDate startDate;
+    QTime startTime;
+    QDate endDate;
+    QTime endTime;
+    int message;
+};
+
+inline std::vector<PickedSpanCase> PickedSpanCases(QDate day, QTime from, QTime to) {
+    return {
+        {"control", day, from, day, to, 0},
+        // Shanghai's clocks went from 02:00 to 03:00 on 4 May 1986 (the tests run in its zone).
+        {"skippedLocalTime", QDate(1986, 5, 4), QTime(2, 30), day, to, text::DateTimeNotValid},
+        {"before1970", QDate(1969, 12, 31), from, day, to, text::DateTimeNotValid},
+        {"after2106", day, from, QDate(2107, 1, 1), to, text::DateTimeNotValid},
+        {"endBeforeStart", day.addDays(1), from, day, to, text::SpanEndsBeforeStart},
+    };
+}
+
+// Puts a case into the start date, start time, end date and end time pickers.
+inline void PutPickedSpan(const PickedSpanCase& c, const std::array<QDateTimeEdit*, 4>& pickers) {
+    pickers[0]->setDate(c.startDate);
+    pickers[1]->setTime(c.startTime);
+    pickers[2]->setDate(c.endDate);
+    pickers[3]->setTime(c.endTime);
 }
 
 }  // namespace qrb::test

@@ -33,6 +33,17 @@ constexpr int kBandDialogUnits = 24;
 constexpr int kMeasurePanelMinimum = 120;
 constexpr int kMeasurePanelMaximum = 240;
 
+// Shows the message a span the segment writer refuses gets and answers true; false for a span it
+// takes.
+bool RefuseSegmentSpan(QWidget* parent, SegmentSpanFault fault) {
+    switch (fault) {
+    case SegmentSpanFault::None: return false;
+    case SegmentSpanFault::EndBeforeStart: return RefuseSpanFault(parent, PickedSpan::Fault::EndBeforeStart);
+    case SegmentSpanFault::NoSamples: ShowMessage(parent, LoadText(text::SegmentSpanHoldsNoSamples)); return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool OffersSegmentExport(const Recording& recording) {
@@ -72,7 +83,8 @@ void CHistCurveDlg::SetRecording(const Recording* recording) {
     measure_->SetRecording(recording);
     if (!recording) return;
     controls_.Control(control::CurveSegmentExport)->setEnabled(OffersSegmentExport(*recording));
-    curve_->SetViewTimes(recording->history.FirstTime(), recording->history.LastTime());
+    const HistoryStore& store = recording->history;
+    if (store.HasSamples()) curve_->SetViewTimes(store.FirstTime(), store.LastTime());
     SyncPickers();
 }
 
@@ -99,6 +111,8 @@ void CHistCurveDlg::UpdateMeasurement() {
 }
 
 std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
+    // Without samples the view window has no times: the pickers show the starting span.
+    if (recording_ && !recording_->history.HasSamples()) return CRecordingPage::ShownTimeSpan();
     const ViewWindow& view = curve_->Canvas().View();
     return {view.startTime, view.endTime};
 }
@@ -108,18 +122,23 @@ std::unique_ptr<PrintedPages> CHistCurveDlg::PrintSnapshot() const { return curv
 // ---- Pickers ------------------------------------------------------------------------------------
 
 void CHistCurveDlg::SyncPickers() {
-    const ViewWindow& view = curve_->Canvas().View();
-    start_.Show(view.startTime);
-    end_.Show(view.endTime);
+    const auto [start, end] = ShownTimeSpan();
+    start_.Show(start);
+    end_.Show(end);
 }
 
 void CHistCurveDlg::Query() {
     if (!recording_) return;
-    const std::optional<int64_t> pickedStart = start_.Time(), pickedEnd = end_.Time();
-    if (!pickedStart || !pickedEnd) return;
-    int64_t start = *pickedStart, end = *pickedEnd;
+    const PickedSpan span = PickSpan(start_, end_);
+    // An end before the start is no fault here: such a query changes nothing (below).
+    if (span.fault == PickedSpan::Fault::NotATime) {
+        RefuseSpanFault(this, span.fault);
+        return;
+    }
+    int64_t start = span.start, end = span.end;
     // A query that changes nothing leaves the pickers as they are; any other shows the new window.
-    if (!HoldQueryToRecording(recording_->history, start, end)) return;
+    // A recording without samples has no window to show.
+    if (!recording_->history.HasSamples() || !HoldQueryToRecording(recording_->history, start, end)) return;
     curve_->SetViewTimes(start, end);
     curve_->RedrawView(1);
     SyncPickers();
@@ -143,19 +162,21 @@ QString CHistCurveDlg::ExportFileName(int64_t start) {
 
 void CHistCurveDlg::ExportSegment() {
     if (!recording_) return;
-    const std::optional<int64_t> start = start_.Time(), end = end_.Time();
-    if (!start || !end) return;
+    const PickedSpan span = PickSpan(start_, end_);
+    if (RefuseSpanFault(this, span.fault) ||
+        RefuseSegmentSpan(this, CheckSegmentSpan(*recording_, span.start, span.end)))
+        return;
     const QString last = Settings().GetLastFilePath();
     const QString folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
     QString path;
     RunModal([&] {
         path = AskSaveFile(this, {.title = QStringLiteral("Data Export"),
-                                  .proposedName = ExportFileName(*start),
+                                  .proposedName = ExportFileName(span.start),
                                   .folder = folder,
                                   .filters = QStringLiteral("Paperless Recorder Data(*.QRB)"),
                                   .defaultSuffix = QStringLiteral("QRB")});
     });
-    if (!path.isEmpty()) ExportSegmentTo(path, *start, *end);
+    if (!path.isEmpty()) ExportSegmentTo(path, span.start, span.end);
 }
 
 namespace {
@@ -168,7 +189,7 @@ QString SegmentFailureReason(const SegmentWriteResult& result) {
 }  // namespace
 
 void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {
-    if (!recording_) return;
+    if (!recording_ || RefuseSegmentSpan(this, CheckSegmentSpan(*recording_, start, end))) return;
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
         // stays until the writer has stopped (a file it did not finish stays as it was).
@@ -193,6 +214,7 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
             ReportExported(path);
             return;
         }
+        if (RefuseSegmentSpan(this, result.spanFault)) return;
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {SegmentFailureReason(result)}));
     });

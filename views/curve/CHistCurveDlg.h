@@ -44,12 +44,14 @@ public:
     // The view window's start and end shown in the pickers.
     void SyncPickers();
     // Query (1217): the pickers' span, held to the recording, becomes the view window; pickers
-    // that make no local time change nothing.
+    // that make no valid date or time change nothing and say so.
     void Query();
-    // Segment export (1169): a file name asked for, then the pickers' span written to it.
+    // Segment export (1169): a file name asked for, then the pickers' span written to it. A span
+    // that is not valid, ends before it starts or holds no sample is refused with a message
+    // before the file name is asked for.
     void ExportSegment();
-    // Writes the span to path with a progress dialog that can cancel; messages on failure, and
-    // the written file named in the main window's status bar.
+    // Writes the span to path with a progress dialog that can cancel; messages on a refusal
+    // (as above) or a failure, and the written file named in the main window's status bar.
     void ExportSegmentTo(const QString& path, int64_t start, int64_t end);
     // Toolbar zoom (32890, 32891): the window shrinks or grows by 10 % of its length on each side.
     void OnZoomIn();

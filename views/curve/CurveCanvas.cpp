@@ -161,8 +161,10 @@ void CurveCanvas::DrawMarker(bool highlighted) {
     if (!laidOut_ || band.isNull()) return;
     Present(CurveBuffer::OverviewImage, CurveBuffer::Band, QPoint(0, 0), band.rect());
     QPainter painter(&band);
-    DrawViewMarker(painter, MarkerRect(view_.markerLeft, view_.markerRight, band.height()),
-                   highlighted ? kHighlightedMarkerColour : kMarkerColour);
+    // Without samples there is nothing the marker could stand for.
+    if (recording_ && recording_->history.HasSamples())
+        DrawViewMarker(painter, MarkerRect(view_.markerLeft, view_.markerRight, band.height()),
+                       highlighted ? kHighlightedMarkerColour : kMarkerColour);
     painter.end();
     Present(CurveBuffer::Band, CurveBuffer::Whole, areas_.band.topLeft(), band.rect());
     Presented(areas_.band);

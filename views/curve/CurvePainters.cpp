@@ -80,7 +80,8 @@ void DrawTimeAxis(QPainter& painter, QRect area, ValueBand band, const std::vect
     for (const TimeColumn& column : columns)
         if (column.labelled)
             DrawLineTo(painter, at + QPoint(column.x, band.bottom), at + QPoint(column.x, style.rows.tickBottom));
-    if (!style.showTexts) return;
+    // A recording without samples has no times to write under its columns.
+    if (!style.showTexts || !store.HasSamples()) return;
     painter.setPen(style.textColour);
     painter.setFont(style.font);
     const int half = style.halfLabelWidth;

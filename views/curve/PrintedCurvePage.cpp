@@ -130,7 +130,10 @@ void PrintedCurvePages::DrawPage(QPainter& painter, const PageSurface& surface, 
 
 std::vector<PlacedText> InformationLine(const PrintedCurveLayout& layout, const PrintedCurveSource& source) {
     const HistoryStore& store = source.recording->history;
-    auto timeText = [&store](SampleNumber n) { return QString::fromStdString(FormatLocalTime(store.TimeOfSample(n))); };
+    // A recording without samples has no times: the labels stand alone.
+    auto timeText = [&store](SampleNumber n) {
+        return store.HasSamples() ? QString::fromStdString(FormatLocalTime(store.TimeOfSample(n))) : QString();
+    };
     const int left = layout.header.left();
     std::vector<PlacedText> line;
     int x = left + layout.page.Mm(70);

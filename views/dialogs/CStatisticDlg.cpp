@@ -10,6 +10,7 @@
 #include "model/Statistics.h"
 #include "resources/Resources.h"
 #include "ui/MessageBox.h"
+#include "ui/RecordingPage.h"
 #include "ui/ReportList.h"
 
 namespace qrb {
@@ -55,7 +56,8 @@ CStatisticDlg::CStatisticDlg(const Recording& recording, QWidget* parent)
     if (auto* copy = Get<QPushButton>(control::Copy)) connect(copy, &QPushButton::clicked, this, &CStatisticDlg::Copy);
     sliceTimer_.setInterval(0);
     connect(&sliceTimer_, &QTimer::timeout, this, &CStatisticDlg::ComputeSlice);
-    SetSpan(recording.history.FirstTime(), recording.history.LastTime());
+    const auto [start, end] = StartingTimeSpan(recording);
+    SetSpan(start, end);
 }
 
 CStatisticDlg::~CStatisticDlg() = default;
@@ -64,6 +66,7 @@ QProgressBar* CStatisticDlg::ProgressBar() const { return Get<QProgressBar>(cont
 
 QString CStatisticDlg::RangeText() const {
     const HistoryStore& h = recording_.history;
+    if (!h.HasSamples()) return LoadText(text::RecordingHasNoSamples);  // its range would say 1970
     return QStringLiteral("[%1]\t\t=>\t\t[%2]").arg(RangeTimeText(h.FirstTime()), RangeTimeText(h.LastTime()));
 }
 
@@ -79,10 +82,9 @@ std::optional<std::pair<int64_t, int64_t>> CStatisticDlg::Span() const {
 }
 
 void CStatisticDlg::Compute() {
-    const auto span = Span();
-    if (!span) return;
-    const auto [start, end] = *span;
-    auto run = std::make_unique<StatisticsRun>(recording_, start, end);
+    const PickedSpan span = PickSpan(start_, end_);
+    if (RefuseSpanFault(this, span.fault)) return;
+    auto run = std::make_unique<StatisticsRun>(recording_, span.start, span.end);
     if (!run->HasUsableInterval()) {
         ShowMessage(this, LoadText(text::StatisticsNeedsInterval));
         return;

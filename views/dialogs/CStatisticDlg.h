@@ -33,9 +33,10 @@ public:
     // picker; none when either makes no local time.
     std::optional<std::pair<int64_t, int64_t>> Span() const;
 
-    // "统计": starts a walk over the pickers' span (refused with a message when the recording's
-    // interval cannot advance the grid; nothing happens when the pickers make no local time); the
-    // rows appear when it has ended.
+    // "统计": starts a walk over the pickers' span; the rows appear when it has ended. Refused
+    // with a message, before anything is computed, when the pickers make no usable span (a
+    // date or time that is not valid, an end before the start) or the recording's interval
+    // cannot advance the grid.
     void Compute();
     // "复制": the list with its header line to the clipboard.
     void Copy() const;
@@ -43,7 +44,8 @@ public:
 
     QTreeWidget* List() const { return Get<QTreeWidget>(control::ReportList); }
     QProgressBar* ProgressBar() const;
-    // "[first]\t\t=>\t\t[last]": the recording's range.
+    // "[first]\t\t=>\t\t[last]": the recording's range; for a recording without samples, the
+    // notice that it has none.
     QString RangeText() const;
 
     void done(int result) override;

@@ -81,20 +81,29 @@ const RowSet* CHistDataDlg::ShownRows() const {
 std::unique_ptr<PrintedPages> CHistDataDlg::PrintSnapshot() const { return table_->PrintSnapshot(); }
 
 bool CHistDataDlg::Query() {
-    const std::optional<int64_t> start = start_.Time(), end = end_.Time();
-    if (!start || !end) return false;
-    RowStepInput step = ParseRowStep(stepBox_->currentText());
-    stepBox_->setEditText(step.text);
-    ApplyRange(*start, *end, step.step);
-    // The pickers keep the times as asked, before the table clamps them to the store.
-    ShowTimes(*start, *end);
-    shownSpan_ = {*start, *end};
+    const PickedSpan span = PickSpan(start_, end_);
+    if (RefuseSpanFault(this, span.fault)) return false;
+    QuerySpan(span.start, span.end);
     return true;
 }
 
+void CHistDataDlg::QuerySpan(int64_t start, int64_t end) {
+    RowStepInput step = ParseRowStep(stepBox_->currentText());
+    stepBox_->setEditText(step.text);
+    ApplyRange(start, end, step.step);
+    // The pickers keep the times as asked, before the table clamps them to the store.
+    ShowTimes(start, end);
+    shownSpan_ = {start, end};
+}
+
 void CHistDataDlg::RecordingChanged(RecordingChange change) {
-    // A query the pickers cannot make still leaves the table to recompute its columns.
-    if (change == RecordingChange::ChannelsShown && !Query()) table_->InvalidateLayout();
+    if (change == RecordingChange::ChannelsShown) {
+        // The query runs again, without a word when the pickers make no usable span: the table
+        // then recomputes its columns over the rows it has.
+        const PickedSpan span = PickSpan(start_, end_);
+        if (span.fault == PickedSpan::Fault::None) QuerySpan(span.start, span.end);
+        else table_->InvalidateLayout();
+    }
     CRecordingPage::RecordingChanged(change);
 }
 

@@ -36,8 +36,9 @@ public:
     std::unique_ptr<PrintedPages> PrintSnapshot() const override;
 
     // Query: the range from the pickers and the step from the step box; the pickers then show
-    // the combined times and the box a usable step. False, with the table as it was, when the
-    // pickers give no local time.
+    // the combined times and the box a usable step. False, with the table as it was and a
+    // message shown, when the pickers make no usable span (a date or time that is not valid, an
+    // end before the start).
     bool Query();
     // Restore: the whole recording with step 1; the order stays.
     void Restore();
@@ -54,6 +55,7 @@ protected:
 
 private:
     void SetupControls();
+    void QuerySpan(int64_t start, int64_t end);
     void ShowTimes(int64_t start, int64_t end);
     void ApplyRange(int64_t start, int64_t end, uint32_t step);
     void LayOutBand();

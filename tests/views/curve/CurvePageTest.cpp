@@ -20,6 +20,7 @@
 #include "tests/views/ViewTestSupport.h"
 #include "tests/views/curve/CurveFixture.h"
 #include "ui/AppSettings.h"
+#include "ui/MessageBox.h"
 #include "views/curve/CHistCurveCtrl.h"
 #include "views/curve/CHistCurveDlg.h"
 
@@ -120,10 +121,12 @@ TEST_F(CurvePage, TheQueryButtonQueriesThePickersSpan) {
 }
 
 // 1986-05-04 02:30 does not exist in Shanghai (the clock went from 02:00 to 03:00).
-TEST_F(CurvePage, ALocalTimeAClockChangeSkipsChangesNothing) {
+TEST_F(CurvePage, ALocalTimeAClockChangeSkipsChangesNothingAndSaysSo) {
     page.Picker(control::CurveStartDate)->setDate(QDate(1986, 5, 4));
     page.Picker(control::CurveStartClock)->setTime(QTime(2, 30));
+    CapturedMessages messages;
     page.Query();
+    EXPECT_EQ(messages.texts, QStringList{LoadText(text::DateTimeNotValid)});
     EXPECT_EQ(View().startTime, First());
     EXPECT_EQ(page.Picker(control::CurveStartClock)->time(), QTime(2, 30));
 }
@@ -224,6 +227,49 @@ TEST_F(CurvePage, SegmentExportWritesThePickersSpan) {
     EXPECT_EQ(copy.history.FirstTime(), First() + 1000);
     EXPECT_EQ(copy.history.LastTime(), First() + 2000);
     EXPECT_EQ(copy.history.LastSample() - copy.history.FirstSample(), 100);
+}
+
+// A span that is not valid, ends before it starts or holds no sample is refused with its message
+// before a file name is asked for; given a file, the export leaves it as it was.
+TEST_F(CurvePage, SegmentExportRefusesSpansWithoutSamples) {
+    struct Case {
+        const char* name;
+        int64_t start, end;
+        QDate startDate, endDate;  // when valid: put into the date pickers afterwards
+        int message;
+    };
+    const QDate none;
+    const Case cases[] = {
+        {"endBeforeStart", First() + 2000, First() + 1000, none, none, text::SpanEndsBeforeStart},
+        {"afterTheRecording", Last() + 100, Last() + 5000, none, none, text::SegmentSpanHoldsNoSamples},
+        {"beforeTheRecording", First() - 5000, First() - 100, none, none, text::SegmentSpanHoldsNoSamples},
+        {"before1970", First(), Last(), QDate(1969, 12, 31), none, text::DateTimeNotValid},
+        {"after2106", First(), Last(), none, QDate(2107, 1, 1), text::DateTimeNotValid},
+    };
+    int asked = 0;
+    const SaveFileHook previous = SetSaveFileHook([&](QWidget*, const SaveQuestion&) {
+        ++asked;
+        return QString();
+    });
+    const std::string target = fixture.dir.Write("kept.QRB", std::vector<uint8_t>(100, 0x5A));
+    for (const Case& c : cases) {
+        SetPickers(c.start, c.end);
+        if (c.startDate.isValid()) page.Picker(control::CurveStartDate)->setDate(c.startDate);
+        if (c.endDate.isValid()) page.Picker(control::CurveEndDate)->setDate(c.endDate);
+        CapturedMessages messages;
+        page.ExportSegment();
+        EXPECT_EQ(messages.texts, QStringList{LoadText(c.message)}) << c.name;
+        EXPECT_EQ(asked, 0) << c.name;
+        if (!c.startDate.isValid() && !c.endDate.isValid()) {
+            page.ExportSegmentTo(QString::fromStdString(target), c.start, c.end);
+            EXPECT_EQ(messages.texts, QStringList(2, LoadText(c.message))) << c.name;
+            EXPECT_EQ(test::ReadFileBytes(target), std::vector<uint8_t>(100, 0x5A)) << c.name;
+        }
+    }
+    SetPickers(First(), Last());  // the control: the file name is asked for
+    page.ExportSegment();
+    EXPECT_EQ(asked, 1);
+    SetSaveFileHook(previous);
 }
 
 // A written segment is named in the main window's status bar, as a finished export is reported.

@@ -6,6 +6,7 @@
 #include "tests/views/curve/CurveFixture.h"
 #include "ui/AppSettings.h"
 #include "views/curve/CurveCanvas.h"
+#include "views/curve/CurvePainters.h"
 
 namespace qrb {
 namespace {
@@ -173,6 +174,15 @@ TEST_F(CurvePicture, TheSecondScaleNarrowsThePlot) {
     EXPECT_GT(CountInRow(PlotImage(), Band().YOfFraction(0.5), kBlue), 680);
 }
 
+// An 800 × 600 canvas over the whole recording, drawn.
+void DrawWholeRecording(CurveCanvas& canvas, const AppSettings& settings, const Recording& recording) {
+    canvas.SetSettings(&settings);
+    canvas.SetRecording(&recording);
+    canvas.SetViewTimes(recording.history.FirstTime(), recording.history.LastTime());
+    canvas.Layout(QSize(800, 600));
+    canvas.FullRedraw();
+}
+
 // Records that cannot be read (here: the second half's data lies past the file's end) repeat the
 // values of the last column that could be read.
 TEST(CurvePictureReads, AnUnreadableRecordRepeatsThePreviousColumn) {
@@ -187,11 +197,7 @@ TEST(CurvePictureReads, AnUnreadableRecordRepeatsThePreviousColumn) {
     settings.curve.lineWidth = 1;
     settings.curve.channelColour[0] = 0x0000FF;
     CurveCanvas canvas;
-    canvas.SetSettings(&settings);
-    canvas.SetRecording(&fixture.recording);
-    canvas.SetViewTimes(fixture.recording.history.FirstTime(), fixture.recording.history.LastTime());
-    canvas.Layout(QSize(800, 600));
-    canvas.FullRedraw();
+    DrawWholeRecording(canvas, settings, fixture.recording);
     const QImage& plot = canvas.Buffer(CurveBuffer::PlotImage);
     const int lastReadable = ValueBand::OnScreen(plot.height()).YOfFraction(49 * 600 / 65535.0);
     EXPECT_EQ(PixelColour(plot, plot.width() - 1, lastReadable), kRed);
@@ -204,24 +210,31 @@ TEST(CurvePictureReads, AnUnreadableRecordRepeatsThePreviousColumn) {
 namespace qrb {
 namespace {
 
-// A recording without samples draws no curve, not a line at some raw value of 0; the time axis
-// shows the time 0 of a sample without a run.
-TEST(CurvePictureReads, NoSamplesDrawNoCurve) {
-    test::CurveRecording fixture;
-    fixture.recording.history.Clear();
-    AppSettings settings;
-    settings.ResetCurveSettings();
-    settings.curve.channelColour[0] = 0x0000FF;
-    CurveCanvas canvas;
-    canvas.SetSettings(&settings);
-    canvas.SetRecording(&fixture.recording);
-    canvas.SetViewTimes(0, 100);
-    canvas.Layout(QSize(800, 600));
-    canvas.FullRedraw();
-    const QImage& plot = canvas.Buffer(CurveBuffer::PlotImage);
-    EXPECT_FALSE(test::AnyPixel(plot, plot.rect(), QColor(255, 0, 0)));
-    EXPECT_EQ(canvas.LastPlot().recordsRead, 0);
-    EXPECT_EQ(canvas.View().startTime, 0);
+// A recording without samples draws no curve, not a line at some raw value of 0; its time axis
+// writes no times (they would say 1970, "-30-01-01") and its band shows no view marker. The same
+// recording with its samples is the control.
+TEST(CurvePictureReads, NoSamplesDrawNoCurveNoTimesAndNoMarker) {
+    for (bool empty : {false, true}) {
+        test::CurveRecording fixture;
+        if (empty) fixture.recording.history.Clear();
+        AppSettings settings;
+        settings.ResetCurveSettings();
+        settings.curve.channelColour[0] = 0x0000FF;
+        CurveCanvas canvas;
+        DrawWholeRecording(canvas, settings, fixture.recording);
+        const QImage& plot = canvas.Buffer(CurveBuffer::PlotImage);
+        const int axisTop = ValueBand::OnScreen(plot.height()).bottom + 1;
+        const QRect axis(0, axisTop, plot.width(), plot.height() - axisTop);
+        EXPECT_EQ(test::AnyPixel(plot, axis, ComplementOf(settings.curve.backgroundColour)), !empty) << empty;
+        EXPECT_EQ(test::AnyPixel(canvas.Buffer(CurveBuffer::Band), canvas.Buffer(CurveBuffer::Band).rect(),
+                                 QColor(64, 64, 191)),  // the band's grey XOR the marker's blue
+                  !empty)
+            << empty;
+        EXPECT_EQ(test::AnyPixel(plot, plot.rect(), QColor(255, 0, 0)), !empty) << empty;
+        if (empty) {
+            EXPECT_EQ(canvas.LastPlot().recordsRead, 0);
+        }
+    }
 }
 
 }  // namespace

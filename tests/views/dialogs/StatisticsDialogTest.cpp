@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "model/Statistics.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "tests/fixtures/RecordFixtures.h"
 #include "tests/views/ViewTestSupport.h"
 #include "views/dialogs/CStatisticDlg.h"
@@ -65,6 +67,16 @@ TEST_F(StatisticsDialog, OpensOnTheRecordingsRangeAndTheGivenSpan) {
     EXPECT_EQ(dialog.Span(), std::nullopt);
 }
 
+// A recording without samples has no range (it would say 1970): the notice stands in its place,
+// and the pickers start over the current day.
+TEST_F(StatisticsDialog, ARecordingWithoutSamplesShowsItsNoticeForTheRange) {
+    test::BuildStore(r.history, {}, 0, 0, 6);
+    CStatisticDlg dialog(r);
+    EXPECT_EQ(dialog.ControlText(control::StatisticsRange), LoadText(text::RecordingHasNoSamples));
+    ASSERT_TRUE(dialog.Span());
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(dialog.Span()->first).date(), QDate::currentDate());
+}
+
 TEST_F(StatisticsDialog, ComputeListsTheShownChannels) {
     CStatisticDlg dialog(r);
     dialog.SetSpan(T0, T0 + 10);
@@ -91,11 +103,46 @@ TEST_F(StatisticsDialog, CopyPutsTheHeaderLineAndTheRowsOnTheClipboard) {
     QApplication::clipboard()->clear();
     QTest::mouseClick(dialog.Get<QPushButton>(control::Copy), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), kHeaderLine);  // an empty list: the header line alone
-    dialog.SetSpan(T0 + 1, T0);  // end before start: starting values, no average
+    dialog.SetSpan(T0 + 20, T0 + 30);  // after the recording: no sample, "---" in every column
     Compute(dialog);
     dialog.Copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), kHeaderLine + QStringLiteral("CH1\t-2000000\t2000000\t\t\r\n"
-                                                                              "CH3\t-2000000.0\t2000000.0\t\t\r\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), kHeaderLine + QStringLiteral("CH1\t---\t---\t---\t\r\n"
+                                                                              "CH3\t---\t---\t---\t\r\n"));
+}
+
+// A log channel shows, and copies, the table's powers of ten.
+TEST_F(StatisticsDialog, LogChannelsShowAndCopyPowersOfTen) {
+    r.channels[2].logScale = 1;
+    r.channels[2].rangeLow = -4;
+    r.channels[2].rangeHigh = 2;
+    CStatisticDlg dialog(r);
+    dialog.SetSpan(T0, T0 + 1);  // raw 0 and 100 at one decimal: exponents 0 and 10, held to 2
+    Compute(dialog);
+    EXPECT_EQ(Row(*dialog.List(), 1), (QStringList{"CH3", "1.0E+2", "1.0E+0", "1.0E+1"}));
+    dialog.Copy();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("CH3\t1.0E+2\t1.0E+0\t1.0E+1\t\r\n")));
+}
+
+// Spans the pickers cannot make are refused with their message before anything is computed.
+TEST_F(StatisticsDialog, SpansThatAreNotValidAreRefusedWithAMessage) {
+    const QDate day(2023, 11, 15);
+    for (const test::PickedSpanCase& c : test::PickedSpanCases(day, QTime(6, 13, 20), QTime(6, 13, 30))) {
+        CStatisticDlg dialog(r);
+        test::PutPickedSpan(c, {dialog.Get<QDateTimeEdit>(control::StatisticsStartDate),
+                                dialog.Get<QDateTimeEdit>(control::StatisticsStartTime),
+                                dialog.Get<QDateTimeEdit>(control::StatisticsEndDate),
+                                dialog.Get<QDateTimeEdit>(control::StatisticsEndTime)});
+        test::CapturedMessages messages;
+        Compute(dialog);
+        if (c.message == 0) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << c.name;
+            EXPECT_EQ(dialog.List()->topLevelItemCount(), 2) << c.name;
+            continue;
+        }
+        EXPECT_EQ(messages.texts, QStringList{LoadText(c.message)}) << c.name;
+        EXPECT_EQ(dialog.List()->topLevelItemCount(), 0) << c.name;
+        EXPECT_EQ(dialog.ProgressBar()->value(), 0) << c.name;
+    }
 }
 
 TEST_F(StatisticsDialog, AnIntervalThatCannotAdvanceIsRefusedWithAMessage) {

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "tests/views/ViewTestSupport.h"
 #include "tests/views/table/TableFixture.h"
 #include "ui/LocalTimePickers.h"
 #include "ui/RecordingEditor.h"
@@ -124,12 +126,12 @@ TEST_F(DataPageTest, StepThreeAscendingThenDescendingKeepsRangeAndStep) {
 }
 
 TEST_F(DataPageTest, QueryTakesThePickersRangeAndShowsTheCombinedTimes) {
-    SetRange(kTableT0 + 64, kTableT0 + 16);  // reversed: the table swaps it
+    SetRange(kTableT0 + 16, kTableT0 + 64);
     SetStep("2");
     Click(control::QueryButton);
     EXPECT_EQ(RowTimes(), (std::vector<int64_t>{20, 40}));
-    EXPECT_EQ(page->ShownTimeSpan(), std::pair(kTableT0 + 64, kTableT0 + 16));
-    EXPECT_EQ(Picked(control::StartDatePicker, control::StartTimePicker), kTableT0 + 64);
+    EXPECT_EQ(page->ShownTimeSpan(), std::pair(kTableT0 + 16, kTableT0 + 64));
+    EXPECT_EQ(Picked(control::StartDatePicker, control::StartTimePicker), kTableT0 + 16);
     // Order changes keep this range and step.
     Click(control::DescendingRadio);
     EXPECT_EQ(RowTimes(), (std::vector<int64_t>{60, 40}));
@@ -161,16 +163,32 @@ TEST_F(DataPageTest, RestorePutsStepOneBackAndKeepsTheOrder) {
     EXPECT_TRUE(Get<QRadioButton>(control::DescendingRadio)->isChecked());
 }
 
-TEST_F(DataPageTest, QueryOfATimeThatDoesNotExistLeavesTheTable) {
-    SetStep("3");
-    Click(control::QueryButton);
-    Get<QDateTimeEdit>(control::StartDatePicker)->setDate(QDate(1986, 5, 4));
-    Get<QDateTimeEdit>(control::StartTimePicker)->setTime(QTime(2, 30));
-    SetStep("2");
-    EXPECT_FALSE(page->Query());
-    EXPECT_EQ(RowTimes(), (std::vector<int64_t>{0, 30, 60}));
-    EXPECT_EQ(StepText(), QStringLiteral("2"));
-    EXPECT_EQ(page->ShownTimeSpan(), std::pair(kTableT0, kTableT0 + 90));
+// A span the pickers cannot make is refused with its message before anything is applied: the
+// table, the step box and the span stay as they were.
+TEST_F(DataPageTest, QueryRefusesSpansThatAreNotValid) {
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(kTableT0);
+    const QTime last = QDateTime::fromSecsSinceEpoch(kTableT0 + 90).time();
+    for (const test::PickedSpanCase& c : test::PickedSpanCases(first.date(), first.time(), last)) {
+        SetRange(kTableT0, kTableT0 + 90);
+        SetStep("3");
+        Click(control::QueryButton);
+        test::PutPickedSpan(c, {Get<QDateTimeEdit>(control::StartDatePicker),
+                                Get<QDateTimeEdit>(control::StartTimePicker),
+                                Get<QDateTimeEdit>(control::EndDatePicker),
+                                Get<QDateTimeEdit>(control::EndTimePicker)});
+        SetStep("2");
+        test::CapturedMessages messages;
+        EXPECT_EQ(page->Query(), c.message == 0) << c.name;
+        if (c.message == 0) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << c.name;
+            EXPECT_EQ(RowTimes(), (std::vector<int64_t>{0, 20, 40, 60, 80})) << c.name;
+            continue;
+        }
+        EXPECT_EQ(messages.texts, QStringList{LoadText(c.message)}) << c.name;
+        EXPECT_EQ(RowTimes(), (std::vector<int64_t>{0, 30, 60})) << c.name;
+        EXPECT_EQ(StepText(), QStringLiteral("2")) << c.name;
+        EXPECT_EQ(page->ShownTimeSpan(), std::pair(kTableT0, kTableT0 + 90)) << c.name;
+    }
 }
 
 // The hide-curves dialog changes shown flags, then has the page run its query again.
