@@ -8,6 +8,7 @@
 
 #include "model/Container.h"
 #include "model/HistoryStore.h"
+#include "model/SummaryBuilder.h"
 #include "model/Text.h"
 
 namespace qrb {
@@ -165,6 +166,9 @@ public:
     AccumReport accumReport;
     LabelStore labels;
     std::string fileName;
+    // The samples' summary pyramid, built the first time it is asked for. Declared last, so that
+    // it is gone (its build stopped) before anything it reads.
+    SummaryBuilder summary{*this};
 
     // The channels the recording's tables hold: the channel count, at most kMaxChannels.
     int UsedChannels() const;
