@@ -34,6 +34,13 @@ void Recording::Clear() {
 
 int Recording::UsedChannels() const { return std::min<int>(config.channelCount, kMaxChannels); }
 
+ShownChannelList Recording::ShownChannels() const {
+    ShownChannelList list;
+    for (int c = 0; c < UsedChannels(); ++c)
+        if (channels[c].shown) list.channels[size_t(list.count++)] = c;
+    return list;
+}
+
 float ChannelInfo::Limit(int index) const {
     switch (index) {
         case kLimitHigh2: return limitHigh2;
@@ -81,9 +88,9 @@ bool Recording::DecodeRaw(int channel, int16_t raw, bool clamp, double* value, d
 }
 
 bool Recording::DecodeAtTime(int channel, int64_t t, double* value, double* fraction) const {
-    int16_t raw = 0;
-    if (channel < 0 || channel >= kMaxChannels || !history.RawAtTime(channel, t, raw)) return Failed(value, fraction);
-    return DecodeRaw(channel, raw, true, value, fraction);
+    SamplePlace place;
+    if (!history.PlaceOfTime(t, place)) return Failed(value, fraction);
+    return DecodeAtPlace(channel, place, value, fraction);
 }
 
 bool Recording::DecodeAtSample(int channel, uint32_t n, double* value, double* fraction) const {
@@ -111,12 +118,9 @@ bool LogResult(double exponent, double f, double* value, double* exponentOut, do
 }  // namespace
 
 bool Recording::DecodeLogAtTime(int channel, int64_t t, double* value, double* exponent, double* fraction) const {
-    int16_t raw = 0;
-    double x = 0, f = 0;
-    if (channel < 0 || channel >= kMaxChannels || !history.RawAtTime(channel, t, raw))
-        return Failed(value, exponent, fraction);
-    DecodeRaw(channel, raw, false, &x, &f);
-    return LogResult(x, f, value, exponent, fraction);
+    SamplePlace place;
+    if (!history.PlaceOfTime(t, place)) return Failed(value, exponent, fraction);
+    return DecodeLogAtPlace(channel, place, value, exponent, fraction);
 }
 
 bool Recording::DecodeLogAtSample(int channel, uint32_t n, double* value, double* exponent, double* fraction) const {

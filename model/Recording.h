@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory model of one history file: configuration, channel table, history index,
 // event lists, accumulation report and time labels. Samples stay in the mapped file.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,6 +31,16 @@ struct DeviceConfig {
     uint32_t startTime = 0;
     uint32_t endTime = 0;
     uint32_t sampleCount = 0;
+};
+
+// The shown channels among the used ones, in channel order: the curves, the readout and the
+// printed page's legend draw these. A value, so a page can keep the list it was given.
+struct ShownChannelList {
+    std::array<int, kMaxChannels> channels{};
+    int count = 0;
+
+    const int* begin() const { return channels.data(); }
+    const int* end() const { return channels.data() + count; }
 };
 
 // The order of the four limits when views address them by index.
@@ -172,8 +183,10 @@ public:
 
     // The channels the recording's tables hold: the channel count, at most kMaxChannels.
     int UsedChannels() const;
+    ShownChannelList ShownChannels() const;
 
-    // Value decoding. Out arguments may be null; on failure every given one is set to 0.
+    // Value decoding. Out arguments may be null; on failure every given one is set to 0. A time or a
+    // sample is decoded at the place the store finds for it, by the decoders at a place.
     bool DecodeAtTime(int channel, int64_t t, double* value, double* fraction) const;
     bool DecodeAtSample(int channel, uint32_t n, double* value, double* fraction) const;
     bool DecodeLogAtTime(int channel, int64_t t, double* value, double* exponent, double* fraction) const;

@@ -22,7 +22,7 @@ namespace {
 struct Seen {
     int templateId = 0;
     int rows = -1;
-    std::pair<int64_t, int64_t> span;
+    std::optional<std::pair<int64_t, int64_t>> span;
     bool windowHeldOpen = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <memory>
 
 #include "cli/HeadlessApplication.h"
@@ -13,8 +14,9 @@
 #include "tests/cli/ToolRun.h"
 #include "tests/fixtures/Fixtures.h"
 #include "ui/AppSettings.h"
+#include "views/curve/CHistCurveCtrl.h"
 #include "views/curve/CurveCanvas.h"
-#include "views/curve/CurveRender.h"
+#include "views/curve/ViewWindow.h"
 
 namespace qrb {
 namespace {
@@ -32,12 +34,25 @@ protected:
         defaults->ResetCurveSettings();
     }
 
-    // What the curve view draws in this process for the demo file.
+    // What the curve control of a page shows for the demo file at that size: the page starts it
+    // on the whole recording and paints it, then queries [from, to] as its query button does.
     QImage Expected(const AppSettings& settings, QSize size, std::optional<int64_t> from = {},
                     std::optional<int64_t> to = {}) {
         Recording recording;
         EXPECT_EQ(LoadRecording(recording, demo), LoadResult::Loaded);
-        return RenderCurvePicture(recording, settings, size, from, to).convertToFormat(QImage::Format_RGB888);
+        const HistoryStore& store = recording.history;
+        CHistCurveCtrl control;
+        control.Canvas().SetSettings(&settings);
+        control.SetRecording(&recording);
+        control.SetViewTimes(store.FirstTime(), store.LastTime());
+        control.resize(size);
+        control.EnsureLaidOut();
+        int64_t start = from.value_or(store.FirstTime()), end = to.value_or(store.LastTime());
+        if ((from || to) && HoldQueryToRecording(store, start, end)) {
+            control.SetViewTimes(start, end);
+            control.RedrawView(1);
+        }
+        return control.grab().toImage().convertToFormat(QImage::Format_RGB888);
     }
     QImage Rendered(const std::string& png) {
         QImage image(QString::fromStdString(png));

@@ -26,16 +26,6 @@ namespace {
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
 
-const int kDatePickers[] = {control::CurveStartDate, control::CurveEndDate};
-const int kClockPickers[] = {control::CurveStartClock, control::CurveEndClock};
-
-QDateTime LocalTime(int64_t t) { return QDateTime::fromSecsSinceEpoch(t); }
-
-// The local time of one picker's date and another's time of day (daylight saving by the system).
-int64_t Compose(int64_t date, int64_t clock) {
-    return QDateTime(LocalTime(date).date(), LocalTime(clock).time()).toSecsSinceEpoch();
-}
-
 }  // namespace
 
 bool OffersSegmentExport(const Recording& recording) {
@@ -57,11 +47,8 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     layout->addWidget(curve_);
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
 
-    for (int id : kDatePickers) {
-        Picker(id)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        Picker(id)->setCalendarPopup(true);
-    }
-    for (int id : kClockPickers) Picker(id)->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    start_ = LocalTimePickers(Picker(control::CurveStartDate), Picker(control::CurveStartClock));
+    end_ = LocalTimePickers(Picker(control::CurveEndDate), Picker(control::CurveEndClock));
     connect(controls_.Get<QPushButton>(control::CurveQuery), &QPushButton::clicked, this, &CHistCurveDlg::Query);
     connect(controls_.Get<QPushButton>(control::CurveSegmentExport), &QPushButton::clicked, this,
             &CHistCurveDlg::ExportSegment);
@@ -99,49 +86,22 @@ void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int
 
 // ---- Pickers ------------------------------------------------------------------------------------
 
-void CHistCurveDlg::ReadPickers() {
-    startDate = Picker(control::CurveStartDate)->dateTime().toSecsSinceEpoch();
-    startClock = Picker(control::CurveStartClock)->dateTime().toSecsSinceEpoch();
-    endDate = Picker(control::CurveEndDate)->dateTime().toSecsSinceEpoch();
-    endClock = Picker(control::CurveEndClock)->dateTime().toSecsSinceEpoch();
-}
-
-void CHistCurveDlg::WritePickers() {
-    Picker(control::CurveStartDate)->setDateTime(LocalTime(startDate));
-    Picker(control::CurveStartClock)->setDateTime(LocalTime(startClock));
-    Picker(control::CurveEndDate)->setDateTime(LocalTime(endDate));
-    Picker(control::CurveEndClock)->setDateTime(LocalTime(endClock));
-}
-
 void CHistCurveDlg::SyncPickers() {
     const ViewWindow& view = curve_->Canvas().View();
-    startDate = startClock = view.startTime;
-    endDate = endClock = view.endTime;
-    WritePickers();
+    start_.Show(view.startTime);
+    end_.Show(view.endTime);
 }
-
-int64_t CHistCurveDlg::PickedStart() const { return Compose(startDate, startClock); }
-
-int64_t CHistCurveDlg::PickedEnd() const { return Compose(endDate, endClock); }
 
 void CHistCurveDlg::Query() {
     if (!recording_) return;
-    ReadPickers();
-    const int64_t pickedStart = PickedStart(), pickedEnd = PickedEnd();
-    int64_t start = pickedStart, end = pickedEnd;
-    const bool query = HoldQueryToRecording(recording_->history, start, end);
-    if (start != pickedStart) startDate = startClock = start;
-    if (end != pickedEnd) endDate = endClock = end;
-    if (query) {
-        curve_->SetViewTimes(start, end);
-        curve_->RedrawView(1);
-    }
-    WritePickers();
-}
-
-void CHistCurveDlg::QueryFromMembers() {
-    WritePickers();
-    Query();
+    const std::optional<int64_t> pickedStart = start_.Time(), pickedEnd = end_.Time();
+    if (!pickedStart || !pickedEnd) return;
+    int64_t start = *pickedStart, end = *pickedEnd;
+    // A query that changes nothing leaves the pickers as they are; any other shows the new window.
+    if (!HoldQueryToRecording(recording_->history, start, end)) return;
+    curve_->SetViewTimes(start, end);
+    curve_->RedrawView(1);
+    SyncPickers();
 }
 
 void CHistCurveDlg::OnZoomIn() {
@@ -155,26 +115,26 @@ void CHistCurveDlg::OnZoomOut() {
 // ---- Segment export -----------------------------------------------------------------------------
 
 QString CHistCurveDlg::ExportFileName(int64_t start) {
-    const QDateTime t = LocalTime(start);
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(start);
     return QString::asprintf("%d-%02d-%02d %02d-%02d-%02d.QRB", t.date().year(), t.date().month(), t.date().day(),
                              t.time().hour(), t.time().minute(), t.time().second());
 }
 
 void CHistCurveDlg::ExportSegment() {
     if (!recording_) return;
-    ReadPickers();
-    const int64_t start = PickedStart(), end = PickedEnd();
+    const std::optional<int64_t> start = start_.Time(), end = end_.Time();
+    if (!start || !end) return;
     const QString last = Settings().GetLastFilePath();
     const QString folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
     QString path;
     RunModal([&] {
         path = AskSaveFile(this, {.title = QStringLiteral("Data Export"),
-                                  .proposedName = ExportFileName(start),
+                                  .proposedName = ExportFileName(*start),
                                   .folder = folder,
                                   .filters = QStringLiteral("Paperless Recorder Data(*.QRB)"),
                                   .defaultSuffix = QStringLiteral("QRB")});
     });
-    if (!path.isEmpty()) ExportSegmentTo(path, start, end);
+    if (!path.isEmpty()) ExportSegmentTo(path, *start, *end);
 }
 
 void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {

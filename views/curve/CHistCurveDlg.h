@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <cstdint>
 
+#include "ui/LocalTimePickers.h"
 #include "ui/RecordingPage.h"
 #include "ui/TemplateDialog.h"
 
@@ -36,15 +37,11 @@ public:
     const TemplateControls& Controls() const { return controls_; }
     QDateTimeEdit* Picker(int id) const;
 
-    // The pickers' values as local times (seconds since 1970): the dates of 1211 and 1215, the
-    // times of day of 1214 and 1216.
-    int64_t startDate = 0, startClock = 0, endDate = 0, endClock = 0;
-    // The view window's start and end copied into the members and the pickers.
+    // The view window's start and end shown in the pickers.
     void SyncPickers();
-    // Query (1217): the pickers' span, held to the recording, becomes the view window.
+    // Query (1217): the pickers' span, held to the recording, becomes the view window; pickers
+    // that make no local time change nothing.
     void Query();
-    // The members written into the pickers, then Query: what the page does for message 1124.
-    void QueryFromMembers();
     // Segment export (1169): a file name asked for, then the pickers' span written to it.
     void ExportSegment();
     // Writes the span to path with a progress dialog that can cancel; messages on failure.
@@ -53,9 +50,6 @@ public:
     void OnZoomIn();
     void OnZoomOut();
 
-    // The start and end the pickers compose: date of one picker, time of day of the other.
-    int64_t PickedStart() const;
-    int64_t PickedEnd() const;
     // "yyyy-mm-dd hh-mm-ss.QRB" of a start time, the export's proposed file name.
     static QString ExportFileName(int64_t start);
 
@@ -64,11 +58,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ReadPickers();
-    void WritePickers();
     void LayoutControls();
 
     TemplateControls controls_;
+    // The start's pickers (1211 date, 1214 time of day) and the end's (1215, 1216).
+    LocalTimePickers start_, end_;
     CHistCurveCtrl* curve_ = nullptr;
 };
 

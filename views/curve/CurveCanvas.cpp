@@ -55,7 +55,6 @@ int CurveCanvas::Language() const { return settings_ ? settings_->misc.language 
 void CurveCanvas::Layout(QSize client) {
     secondScaleShown_ = DisplaySettings().scale2Enabled != 0;
     if (recording_) {
-        channelCount_ = recording_->UsedChannels();
         interval_ = recording_->config.interval;
     }
     areas_ = LayoutCurveAreas(client, secondScaleShown_);
@@ -140,8 +139,7 @@ void CurveCanvas::DrawScales() {
 int CurveCanvas::CollectChannels(int lineWidth) {
     const CurveDisplaySettings& s = DisplaySettings();
     int count = 0;
-    for (int c = 0; c < channelCount_; ++c) {
-        if (!recording_->channels[c].shown) continue;
+    for (int c : recording_->ShownChannels()) {
         channels_[size_t(count)] = ChannelCurve(*recording_, s, c);
         pens_[size_t(count)] = CurvePen(ColourOf(s.channelColour[c]), lineWidth);
         ++count;
@@ -183,8 +181,8 @@ void CurveCanvas::PlotView(int step) {
     if (s.showGrid) DrawValueGrid(painter, image.rect(), DivisionRows(band, s.valueGridCount), gridPen);
     DrawTimeAxis(painter, image.rect(), band, ScreenTimeColumns(image.width(), s.timeGridCount), mapping,
                  recording_->history,
-                 TimeAxisStyle{gridPen, QPen(ColourOf(s.gridColour), 1), h - 30, h - 15, kScreenTimeLabelHalfWidth,
-                               PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels),
+                 TimeAxisStyle{gridPen, QPen(ColourOf(s.gridColour), 1), TimeAxisRows::OnScreen(h),
+                               kScreenTimeLabelHalfWidth, PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels),
                                ComplementOf(s.backgroundColour), true});
     // Over the time axis and under the curves.
     DrawTimeLabels(painter, image.rect(), band, view_, mapping, *recording_, s, ScreenTimeLabelStyle(s, h));
@@ -209,8 +207,9 @@ void CurveCanvas::DrawCursor(const QPoint* point) {
         const QPoint at(x - areas_.plot.left(), point->y() - areas_.plot.top());
         QPainter painter(&plot);
         painter.setPen(QPen(ComplementOf(DisplaySettings().backgroundColour), 1));
-        DrawLineTo(painter, QPoint(at.x(), 0), QPoint(at.x(), plot.height() - 30));
-        overlay_ = QRect(at.x(), 0, 1, std::max(plot.height() - 30, 0));
+        const int lineBottom = TimeAxisRows::OnScreen(plot.height()).tickBottom;
+        DrawLineTo(painter, QPoint(at.x(), 0), QPoint(at.x(), lineBottom));
+        overlay_ = QRect(at.x(), 0, 1, std::max(lineBottom, 0));
         DrawReadoutAt(painter, at);
     }
     changed |= overlay_;
@@ -223,17 +222,15 @@ void CurveCanvas::DrawReadoutAt(QPainter& painter, QPoint at) {
     cursorTime = 0;
     const QSize size = areas_.plot.size();
     if (OverTimeLabels(at.y(), size.height())) return;
-    int shown = 0;
-    for (int c = 0; c < channelCount_; ++c) shown += recording_->channels[c].shown != 0;
-    lastReadout_ = PlaceReadout(at, shown, size, *readoutFlip);
+    const ShownChannelList shown = recording_->ShownChannels();
+    lastReadout_ = PlaceReadout(at, shown.count, size, *readoutFlip);
     cursorTime = recording_->history.TimeOfSample(PlotMapping().SampleAt(at.x()));
     if (cursorTime == 0) return;
     const CurveDisplaySettings& s = DisplaySettings();
     const bool numbered = lastReadout_.columns > 1;
     const SamplePlace place = PlaceAtTime(*recording_, cursorTime);
     int k = 0;
-    for (int c = 0; c < channelCount_; ++c) {
-        if (!recording_->channels[c].shown) continue;
+    for (int c : shown) {
         entries_[size_t(k)] = ReadoutEntryAt(*recording_, s, c, place, numbered, secondScaleShown_);
         entryColours_[size_t(k)] = ColourOf(s.channelColour[c]);
         ++k;

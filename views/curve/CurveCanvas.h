@@ -45,8 +45,7 @@ public:
     void Layout(QSize client);
     bool IsLaidOut() const { return laidOut_; }
     bool SecondScaleShown() const { return secondScaleShown_; }
-    // The recording's channel count and interval as the last layout took them.
-    int ChannelCount() const { return channelCount_; }
+    // The recording's interval as the last layout took it.
     double Interval() const { return interval_; }
 
     // Everything drawn anew (laid out again first when the second scale was switched).
@@ -97,7 +96,7 @@ private:
     void Presented(const QRect& part);
     void DrawScales();
     void DrawOverviewImage();
-    // The shown channels among the first channelCount, in order, with their pens.
+    // The shown channels, in order, with their pens.
     int CollectChannels(int lineWidth);
     void DrawReadoutAt(QPainter& painter, QPoint plotPoint);
 
@@ -105,7 +104,6 @@ private:
     const AppSettings* settings_ = nullptr;
     bool laidOut_ = false;
     bool secondScaleShown_ = false;
-    int channelCount_ = 0;
     double interval_ = 0;
     CurveAreas areas_;
     ViewWindow view_;

@@ -156,7 +156,7 @@ ScaleGeometry LayoutScale(ScaleSide side, QSize area, const CurveDisplaySettings
     }
     g.labelLeft = side == ScaleSide::Left ? 0 : g.tickLength;
     g.labelRight = side == ScaleSide::Left ? w - g.tickLength : w;
-    g.unitBox = EdgeRect(0, h - 30, w, h);
+    g.unitBox = EdgeRect(0, TimeAxisRows::OnScreen(h).tickBottom, w, h);
     return g;
 }
 
@@ -168,7 +168,7 @@ ScaleGeometry LayoutPaperScale(ScaleSide side, QSize area, int areaLeft, const C
     g.fontFace = QStringLiteral("Microsoft Yahei");
     g.labelLeft = side == ScaleSide::Left ? -areaLeft : g.tickLength + g.fontPixels / 2;
     g.labelRight = side == ScaleSide::Left ? w - g.tickLength : w;
-    g.unitBox = EdgeRect(0, h - page.Mm(6), w, h);
+    g.unitBox = EdgeRect(0, TimeAxisRows::OnPaper(h, page).tickBottom, w, h);
     return g;
 }
 
@@ -322,8 +322,9 @@ ReadoutGeometry PlaceReadout(QPoint point, int shownChannels, QSize plotSize, Re
     const int right = left + width, bottom = top + height;
     if (right >= plotSize.width()) flip.left = true;
     if (left <= 0) flip.left = false;
-    if (top >= plotSize.height() - 37) flip.above = true;
-    if (bottom <= 7) flip.above = false;
+    const ValueBand band = ValueBand::OnScreen(plotSize.height());
+    if (top >= band.bottom) flip.above = true;
+    if (bottom <= band.top) flip.above = false;
     return g;
 }
 

@@ -54,6 +54,17 @@ struct ValueBand {
     int YOfDivision(int64_t i, int64_t n) const;
 };
 
+// The time axis under the value band, in an area `height` high: its ticks run from the band's
+// bottom to tickBottom, where the cursor line stops and the scales' unit boxes begin; the date
+// stands above textSplit and the time of day below it.
+struct TimeAxisRows {
+    int tickBottom = 0;
+    int textSplit = 0;
+
+    static TimeAxisRows OnScreen(int height) { return {height - 30, height - 15}; }
+    static TimeAxisRows OnPaper(int height, PageScale page) { return {height - page.Mm(6), height - page.Mm(3)}; }
+};
+
 // ---- Scales -----------------------------------------------------------------------------------
 
 enum class ScaleSide { Left, Right };
@@ -151,13 +162,11 @@ struct ColumnMapping {
 
     SampleNumber SampleAt(int x) const;
     uint32_t Span() const { return last >= first ? last - first : 0; }
-    // The column whose samples hold n: the first x with SampleAt(x) <= n < the start of column
-    // x + 1, where the column before the last ends past the last sample; -1 when none holds it.
-    int ColumnHolding(SampleNumber n) const { return ColumnReaching(n, {}); }
     // The first of the columns 0, step, 2 × step, … below width - 1 whose samples reach n:
     // SampleAt(x) <= n < the start of column x + step (<= with includeNextStart), where a column
     // at or past width - 1 starts past the last sample; -1 when none does or n lies outside the
-    // window.
+    // window. With the screen's rule (every column, the next start excluded) that is the column
+    // whose samples hold n.
     int ColumnReaching(SampleNumber n, LabelColumnRule rule) const;
 };
 
@@ -211,7 +220,7 @@ struct ReadoutGeometry {
 };
 ReadoutGeometry PlaceReadout(QPoint point, int shownChannels, QSize plotSize, ReadoutFlip& flip);
 
-// The readout stops over the time labels: more than 30 rows above the plot's bottom edge.
-inline bool OverTimeLabels(int plotY, int plotHeight) { return plotY > plotHeight - 30; }
+// The readout stops over the time axis's texts: below its ticks' bottom.
+inline bool OverTimeLabels(int plotY, int plotHeight) { return plotY > TimeAxisRows::OnScreen(plotHeight).tickBottom; }
 
 }  // namespace qrb

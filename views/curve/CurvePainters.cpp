@@ -79,7 +79,7 @@ void DrawTimeAxis(QPainter& painter, QRect area, ValueBand band, const std::vect
     painter.setPen(style.tickPen);
     for (const TimeColumn& column : columns)
         if (column.labelled)
-            DrawLineTo(painter, at + QPoint(column.x, band.bottom), at + QPoint(column.x, style.tickBottom));
+            DrawLineTo(painter, at + QPoint(column.x, band.bottom), at + QPoint(column.x, style.rows.tickBottom));
     if (!style.showTexts) return;
     painter.setPen(style.textColour);
     painter.setFont(style.font);
@@ -88,9 +88,9 @@ void DrawTimeAxis(QPainter& painter, QRect area, ValueBand band, const std::vect
         if (!column.labelled) continue;
         const int64_t t = store.TimeOfSample(mapping.SampleAt(column.x));
         const int x = column.x;
-        painter.drawText(EdgeRect(x - half, 0, x + half, style.textSplit).translated(at),
+        painter.drawText(EdgeRect(x - half, 0, x + half, style.rows.textSplit).translated(at),
                          Qt::AlignHCenter | Qt::AlignBottom | kTextFlags, TimeAxisDateText(t));
-        painter.drawText(EdgeRect(x - half, style.textSplit, x + half, area.height()).translated(at),
+        painter.drawText(EdgeRect(x - half, style.rows.textSplit, x + half, area.height()).translated(at),
                          Qt::AlignHCenter | Qt::AlignTop | kTextFlags, TimeAxisClockText(t));
     }
 }

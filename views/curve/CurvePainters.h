@@ -59,8 +59,7 @@ void DrawValueGrid(QPainter& painter, QRect area, const std::vector<int>& rows, 
 struct TimeAxisStyle {
     QPen gridPen;    // vertical grid lines over the value band
     QPen tickPen;    // the short tick under a labelled column
-    int tickBottom;  // row past the tick (the tick starts at the band's bottom)
-    int textSplit;   // the date stands above this row, the time below it
+    TimeAxisRows rows;
     int halfLabelWidth;
     QFont font;
     QColor textColour;

@@ -40,12 +40,6 @@ bool RowHasText(const PrintSettings& print, int row) {
     return false;
 }
 
-int ShownChannels(const Recording& recording, int channelCount) {
-    int shown = 0;
-    for (int c = 0; c < channelCount; ++c) shown += recording.channels[c].shown != 0;
-    return shown;
-}
-
 }  // namespace
 
 // ---- Layout -------------------------------------------------------------------------------------
@@ -116,7 +110,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     source.curve = &canvas.DisplaySettings();
     source.print = &canvas.PagePrintSettings();
     source.view = &canvas.View();
-    source.channelCount = std::clamp(canvas.ChannelCount(), 0, kMaxChannels);
+    source.shown = canvas.GetRecording()->ShownChannels();
     source.interval = canvas.Interval();
     return source;
 }
@@ -153,8 +147,7 @@ public:
           recording_(*source.recording),
           curve_(*source.curve),
           print_(*source.print),
-          page_(layout.page),
-          channelCount_(source.channelCount) {}
+          page_(layout.page) {}
 
     void Draw() {
         painter_.fillRect(layout_.paper, Qt::white);
@@ -188,8 +181,7 @@ private:
         const int cell = layout_.HeaderRowHeight(), inset = page_.Mm(2);
         const int right = RightOf(layout_.legend);
         int j = 0;
-        for (int c = 0; c < channelCount_; ++c) {
-            if (!recording_.channels[c].shown) continue;
+        for (int c : source_.shown) {
             const QRect at = layout_.LegendCell(j++);
             painter_.fillRect(QRect(at.left(), at.top(), cell, cell).adjusted(inset, inset, -inset, -inset),
                               ColourOf(curve_.channelColour[c]));
@@ -235,7 +227,7 @@ private:
         const int halfLabel = 4 * timePixels / 2;
         DrawTimeAxis(painter_, area, band, PaperTimeColumns(w, curve_.timeGridCount, halfLabel), mapping,
                      recording_.history,
-                     TimeAxisStyle{gridPen, QPen(kPaperGrid, 1), h - page_.Mm(6), h - page_.Mm(3), halfLabel,
+                     TimeAxisStyle{gridPen, QPen(kPaperGrid, 1), TimeAxisRows::OnPaper(h, page_), halfLabel,
                                    PageFont(timePixels), Qt::black, print_.hideTime == 0});
         Curves(area, band, mapping);
         // Over the curves: the labels' lines and texts, and the values beside the curves.
@@ -248,8 +240,7 @@ private:
         std::array<QPen, kMaxChannels> pens;
         const int width = kCurvePenPerLineWidth * std::clamp(curve_.lineWidth, 1, 5);
         int count = 0;
-        for (int c = 0; c < channelCount_; ++c) {
-            if (!recording_.channels[c].shown) continue;
+        for (int c : source_.shown) {
             channels[size_t(count)] = ChannelCurve(recording_, curve_, c);
             const QColor colour = print_.colourMode == 0 ? ColourOf(curve_.channelColour[c]) : QColor(Qt::black);
             pens[size_t(count)] = CurvePen(colour, width);
@@ -306,7 +297,6 @@ private:
     const CurveDisplaySettings& curve_;
     const PrintSettings& print_;
     PageScale page_;
-    int channelCount_;
     QFont scaleFont_;  // the value scales' labels
 };
 
@@ -315,7 +305,7 @@ private:
 PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source) {
     const PrintedCurveLayout layout =
         LayoutPrintedCurvePage(surface.pixels, surface.Scale(), *source.print,
-                               ShownChannels(*source.recording, source.channelCount), source.curve->scale2Enabled != 0);
+                               source.shown.count, source.curve->scale2Enabled != 0);
     painter.save();
     PageDrawing(painter, layout, source).Draw();
     painter.restore();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "model/Recording.h"
 #include "ui/PageMetrics.h"
 #include "views/curve/CurveGeometry.h"
 
@@ -17,7 +18,6 @@ class QPainter;
 namespace qrb {
 
 class CurveCanvas;
-class Recording;
 class ViewWindow;
 struct CurveDisplaySettings;
 struct PrintSettings;
@@ -68,14 +68,14 @@ struct PlacedText {
     QString text;
 };
 
-// What the page prints: the recording, both settings records and the curve control's view window
-// and channel count (0 … kMaxChannels) as its last layout left them.
+// What the page prints: the recording, both settings records, the curve control's view window as
+// its last layout left it, and the shown channels.
 struct PrintedCurveSource {
     const Recording* recording = nullptr;
     const CurveDisplaySettings* curve = nullptr;
     const PrintSettings* print = nullptr;
     const ViewWindow* view = nullptr;
-    int channelCount = 0;
+    ShownChannelList shown;
     double interval = 0;
 };
 PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas);

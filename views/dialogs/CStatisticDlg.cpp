@@ -38,14 +38,9 @@ void SetStatisticsColumns(QTreeWidget& list) {
 CStatisticDlg::CStatisticDlg(const Recording& recording, QWidget* parent)
     : CTemplateDialog(resource::StatisticsDialog, parent), recording_(recording) {
     SetControlText(control::StatisticsRange, RangeText());
-    for (int id : {control::StatisticsStartDate, control::StatisticsEndDate}) {
-        if (QDateTimeEdit* picker = Picker(id)) {
-            picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            picker->setCalendarPopup(true);
-        }
-    }
-    for (int id : {control::StatisticsStartTime, control::StatisticsEndTime})
-        if (QDateTimeEdit* picker = Picker(id)) picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    start_ = LocalTimePickers(Get<QDateTimeEdit>(control::StatisticsStartDate),
+                              Get<QDateTimeEdit>(control::StatisticsStartTime));
+    end_ = LocalTimePickers(Get<QDateTimeEdit>(control::StatisticsEndDate), Get<QDateTimeEdit>(control::StatisticsEndTime));
     if (QTreeWidget* list = List()) {
         SetUpReportList(*list);
         SetStatisticsColumns(*list);
@@ -65,8 +60,6 @@ CStatisticDlg::CStatisticDlg(const Recording& recording, QWidget* parent)
 
 CStatisticDlg::~CStatisticDlg() = default;
 
-QDateTimeEdit* CStatisticDlg::Picker(int id) const { return Get<QDateTimeEdit>(id); }
-
 QProgressBar* CStatisticDlg::ProgressBar() const { return Get<QProgressBar>(control::StatisticsProgress); }
 
 QString CStatisticDlg::RangeText() const {
@@ -75,24 +68,20 @@ QString CStatisticDlg::RangeText() const {
 }
 
 void CStatisticDlg::SetSpan(int64_t start, int64_t end) {
-    const QDateTime from = QDateTime::fromSecsSinceEpoch(start);
-    const QDateTime to = QDateTime::fromSecsSinceEpoch(end);
-    Picker(control::StatisticsStartDate)->setDate(from.date());
-    Picker(control::StatisticsStartTime)->setTime(from.time());
-    Picker(control::StatisticsEndDate)->setDate(to.date());
-    Picker(control::StatisticsEndTime)->setTime(to.time());
+    start_.Show(start);
+    end_.Show(end);
 }
 
-std::pair<int64_t, int64_t> CStatisticDlg::Span() const {
-    auto at = [this](int date, int time) {
-        return QDateTime(Picker(date)->date(), Picker(time)->time()).toSecsSinceEpoch();
-    };
-    return {at(control::StatisticsStartDate, control::StatisticsStartTime),
-            at(control::StatisticsEndDate, control::StatisticsEndTime)};
+std::optional<std::pair<int64_t, int64_t>> CStatisticDlg::Span() const {
+    const std::optional<int64_t> start = start_.Time(), end = end_.Time();
+    if (!start || !end) return std::nullopt;
+    return std::pair(*start, *end);
 }
 
 void CStatisticDlg::Compute() {
-    auto [start, end] = Span();
+    const auto span = Span();
+    if (!span) return;
+    const auto [start, end] = *span;
     auto run = std::make_unique<StatisticsRun>(recording_, start, end);
     if (!run->HasUsableInterval()) {
         ShowMessage(this, LoadText(text::StatisticsNeedsInterval));

@@ -7,12 +7,13 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "resources/ResourceIds.h"
+#include "ui/LocalTimePickers.h"
 #include "ui/TemplateDialog.h"
 
-class QDateTimeEdit;
 class QProgressBar;
 
 namespace qrb {
@@ -28,11 +29,13 @@ public:
 
     // Sets the start and end pickers to the span's times (local time).
     void SetSpan(int64_t start, int64_t end);
-    // The span the pickers hold: the date of each date picker with the time of day of its time picker.
-    std::pair<int64_t, int64_t> Span() const;
+    // The span the pickers hold: the date of each date picker with the time of day of its time
+    // picker; none when either makes no local time.
+    std::optional<std::pair<int64_t, int64_t>> Span() const;
 
     // "统计": starts a walk over the pickers' span (refused with a message when the recording's
-    // interval cannot advance the grid); the rows appear when it has ended.
+    // interval cannot advance the grid; nothing happens when the pickers make no local time); the
+    // rows appear when it has ended.
     void Compute();
     // "复制": the list with its header line to the clipboard.
     void Copy() const;
@@ -46,12 +49,12 @@ public:
     void done(int result) override;
 
 private:
-    QDateTimeEdit* Picker(int id) const;
     void ComputeSlice();
     void ShowResults();
     void StopComputing();
 
     const Recording& recording_;
+    LocalTimePickers start_, end_;
     std::unique_ptr<StatisticsRun> run_;
     QTimer sliceTimer_;
 };

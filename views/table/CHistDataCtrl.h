@@ -70,7 +70,6 @@ public:
     void ScrollToRow(int64_t row);
     void ScrollRows(int64_t delta) { ScrollToRow(int64_t(view_.firstRow) + delta); }
     void ScrollToPosition(int64_t position);
-    void ScrollPositions(int delta) { ScrollToPosition(int64_t(view_.horizontalPosition) + delta); }
 
     QScrollBar* VerticalBar() const { return verticalBar_; }
     QScrollBar* HorizontalBar() const { return horizontalBar_; }

@@ -22,12 +22,6 @@ namespace {
 constexpr int kBandHeightUnits = 24;  // the tool band, in dialog units
 const QColor kPageBackground{239, 239, 239};
 
-QDateTimeEdit* SetUpPicker(QDateTimeEdit* picker, const char* format) {
-    picker->setDisplayFormat(QString::fromLatin1(format));
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    return picker;
-}
-
 }  // namespace
 
 CRecordingPage* CreateDataPage(QWidget* parent) { return new CHistDataDlg(parent); }
@@ -46,12 +40,10 @@ void CHistDataDlg::SetupControls() {
     table_ = new CHistDataCtrl(host);
     fill->addWidget(table_);
 
-    startDate_ = SetUpPicker(controls_.Get<QDateTimeEdit>(control::StartDatePicker), "yyyy-MM-dd");
-    startTime_ = SetUpPicker(controls_.Get<QDateTimeEdit>(control::StartTimePicker), "HH:mm:ss");
-    endDate_ = SetUpPicker(controls_.Get<QDateTimeEdit>(control::EndDatePicker), "yyyy-MM-dd");
-    endTime_ = SetUpPicker(controls_.Get<QDateTimeEdit>(control::EndTimePicker), "HH:mm:ss");
-    startDate_->setCalendarPopup(true);
-    endDate_->setCalendarPopup(true);
+    start_ = LocalTimePickers(controls_.Get<QDateTimeEdit>(control::StartDatePicker),
+                              controls_.Get<QDateTimeEdit>(control::StartTimePicker));
+    end_ = LocalTimePickers(controls_.Get<QDateTimeEdit>(control::EndDatePicker),
+                            controls_.Get<QDateTimeEdit>(control::EndTimePicker));
 
     stepBox_ = controls_.Get<QComboBox>(control::RowStepBox);
     stepBox_->setInsertPolicy(QComboBox::NoInsert);  // Enter in the box adds no item
@@ -93,8 +85,7 @@ void CHistDataDlg::PrintPage(QPainter& painter, const PageSurface& surface, int 
 }
 
 bool CHistDataDlg::Query() {
-    std::optional<int64_t> start = CombineLocalTime(startDate_->date(), startTime_->time());
-    std::optional<int64_t> end = CombineLocalTime(endDate_->date(), endTime_->time());
+    const std::optional<int64_t> start = start_.Time(), end = end_.Time();
     if (!start || !end) return false;
     RowStepInput step = ParseRowStep(stepBox_->currentText());
     stepBox_->setEditText(step.text);
@@ -131,12 +122,8 @@ void CHistDataDlg::ApplyRange(int64_t start, int64_t end, uint32_t step) {
 }
 
 void CHistDataDlg::ShowTimes(int64_t start, int64_t end) {
-    QDateTime from = QDateTime::fromSecsSinceEpoch(start);
-    QDateTime to = QDateTime::fromSecsSinceEpoch(end);
-    startDate_->setDate(from.date());
-    startTime_->setTime(from.time());
-    endDate_->setDate(to.date());
-    endTime_->setTime(to.time());
+    start_.Show(start);
+    end_.Show(end);
 }
 
 void CHistDataDlg::paintEvent(QPaintEvent*) {

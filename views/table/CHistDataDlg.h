@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "ui/LocalTimePickers.h"
 #include "ui/RecordingPage.h"
 #include "ui/TemplateDialog.h"
 
@@ -29,8 +30,6 @@ public:
     std::pair<int64_t, int64_t> ShownTimeSpan() const override;
     // The table's rows as they stand.
     const RowSet* ShownRows() const override;
-    // Runs the query again with what the band shows (after the channels' shown flags changed).
-    void RerunQuery() { Query(); }
     // Hidden or shown channels: the query runs again, so the table's columns follow the flags.
     void RecordingChanged(RecordingChange change) override;
     // The table's rows as they stand, in printed pages of 50 rows.
@@ -62,10 +61,7 @@ private:
 
     TemplateControls controls_;
     CHistDataCtrl* table_ = nullptr;
-    QDateTimeEdit* startDate_ = nullptr;
-    QDateTimeEdit* startTime_ = nullptr;
-    QDateTimeEdit* endDate_ = nullptr;
-    QDateTimeEdit* endTime_ = nullptr;
+    LocalTimePickers start_, end_;
     QComboBox* stepBox_ = nullptr;
     QRadioButton* ascending_ = nullptr;
     QRadioButton* descending_ = nullptr;

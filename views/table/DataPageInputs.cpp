@@ -1,7 +1,5 @@
 #include "views/table/DataPageInputs.h"
 
-#include <QDateTime>
-
 namespace qrb {
 
 RowStepInput ParseRowStep(const QString& text) {
@@ -17,14 +15,6 @@ RowStepInput ParseRowStep(const QString& text) {
     // A step the clamp changed shows as the step taken.
     if (int64_t(step) != value) return {step, QString::number(step)};
     return {step, text};
-}
-
-std::optional<int64_t> CombineLocalTime(QDate date, QTime time) {
-    if (!date.isValid() || !time.isValid() || date.year() < 1900) return std::nullopt;
-    QDateTime local(date, time);
-    // A time a clock change skips comes back moved; it does not exist.
-    if (!local.isValid() || local.date() != date || local.time() != time) return std::nullopt;
-    return local.toSecsSinceEpoch();
 }
 
 }  // namespace qrb

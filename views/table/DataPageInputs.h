@@ -1,12 +1,8 @@
 #pragma once
-// What the data page makes of its inputs: the row step typed in the step box, and a time made of
-// one picker's date and another's time of day.
-#include <QDate>
+// What the data page makes of the row step typed in its step box.
 #include <QString>
-#include <QTime>
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 namespace qrb {
 
@@ -24,9 +20,5 @@ struct RowStepInput {
     QString text;
 };
 RowStepInput ParseRowStep(const QString& text);
-
-// Seconds since 1970 of the local time made of `date` and `time`; none when the year lies
-// before 1900 or the local time does not exist (skipped by a clock change).
-std::optional<int64_t> CombineLocalTime(QDate date, QTime time);
 
 }  // namespace qrb

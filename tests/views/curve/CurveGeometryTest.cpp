@@ -267,7 +267,7 @@ TEST(ColumnMappingTest, StaysInsideTheWindow) {
 }
 
 // The column holding a sample, checked against the ranges the mapping gives each column.
-TEST(ColumnMappingTest, ColumnHoldingASampleIsTheFirstWhoseRangeHoldsIt) {
+TEST(ColumnMappingTest, ScreenRuleGivesTheFirstColumnWhoseRangeHoldsASample) {
     struct Window {
         SampleNumber first, last;
         int width;
@@ -281,18 +281,19 @@ TEST(ColumnMappingTest, ColumnHoldingASampleIsTheFirstWhoseRangeHoldsIt) {
             int expected = -1;
             for (int x = 0; x < w.width - 1 && expected < 0; ++x)
                 if (start(x) <= n && n < start(x + 1)) expected = x;
-            ASSERT_EQ(mapping.ColumnHolding(n), expected) << w.first << ".." << w.last << " on " << w.width << ": " << n;
+            ASSERT_EQ(mapping.ColumnReaching(n, {}), expected)
+                << w.first << ".." << w.last << " on " << w.width << ": " << n;
         }
-        EXPECT_EQ(mapping.ColumnHolding(w.first - 1), w.first ? -1 : mapping.ColumnHolding(w.first - 1));
+        EXPECT_EQ(mapping.ColumnReaching(w.first - 1, {}), w.first ? -1 : mapping.ColumnReaching(w.first - 1, {}));
     }
     // Three samples on 600 pixels stand where the plot draws them; the last one in the column
     // before the last, the only one whose range reaches it.
     const ColumnMapping three{100, 102, 600};
-    EXPECT_EQ(three.ColumnHolding(100), 199);
-    EXPECT_EQ(three.ColumnHolding(101), 399);
-    EXPECT_EQ(three.ColumnHolding(102), 598);
-    EXPECT_EQ(three.ColumnHolding(103), -1);
-    EXPECT_EQ(ColumnMapping({100, 102, 1}).ColumnHolding(100), -1);
+    EXPECT_EQ(three.ColumnReaching(100, {}), 199);
+    EXPECT_EQ(three.ColumnReaching(101, {}), 399);
+    EXPECT_EQ(three.ColumnReaching(102, {}), 598);
+    EXPECT_EQ(three.ColumnReaching(103, {}), -1);
+    EXPECT_EQ(ColumnMapping({100, 102, 1}).ColumnReaching(100, {}), -1);
 }
 
 // The printed page's search (the columns its curves are drawn at, each reaching the next one's
@@ -328,7 +329,7 @@ TEST(ColumnMappingTest, ColumnReachingASampleLooksOnlyAtTheDrawnColumns) {
     EXPECT_EQ(three.ColumnReaching(102, {300, true}), 300);
     EXPECT_EQ(three.ColumnReaching(103, {300, true}), -1);  // past the window
     EXPECT_EQ(three.ColumnReaching(101, {}), 399);
-    EXPECT_EQ(three.ColumnHolding(101), 399);
+    EXPECT_EQ(three.ColumnReaching(101, {}), 399);
 }
 
 // A label's column: the sample its time gives, a time in a gap taking the next run's first

@@ -108,12 +108,20 @@ TEST_F(CurvePage, AnInvertedQueryChangesNothingAndAnEmptyOneKeepsTheWindow) {
     ExpectPickers(First() + 1000, First() + 3000);  // redrawn: the pickers show the window
 }
 
-TEST_F(CurvePage, TheQueryMessageWritesTheMembersFirst) {
-    page.startDate = page.startClock = First() + 2000;
-    page.endDate = page.endClock = First() + 6000;
-    page.QueryFromMembers();
+TEST_F(CurvePage, TheQueryButtonQueriesThePickersSpan) {
+    SetPickers(First() + 2000, First() + 6000);
+    QTest::mouseClick(page.Controls().Get<QPushButton>(control::CurveQuery), Qt::LeftButton);
     EXPECT_EQ(View().startTime, First() + 2000);
     ExpectPickers(First() + 2000, First() + 6000);
+}
+
+// 1986-05-04 02:30 does not exist in Shanghai (the clock went from 02:00 to 03:00).
+TEST_F(CurvePage, ALocalTimeAClockChangeSkipsChangesNothing) {
+    page.Picker(control::CurveStartDate)->setDate(QDate(1986, 5, 4));
+    page.Picker(control::CurveStartClock)->setTime(QTime(2, 30));
+    page.Query();
+    EXPECT_EQ(View().startTime, First());
+    EXPECT_EQ(page.Picker(control::CurveStartClock)->time(), QTime(2, 30));
 }
 
 TEST_F(CurvePage, PickersFollowAMarkerDrag) {
@@ -130,8 +138,6 @@ TEST_F(CurvePage, PickersFollowAMarkerDrag) {
     EXPECT_LT(View().startTime, First() + 1000);
     EXPECT_GT(View().startTime, First());
     ExpectPickers(View().startTime, View().endTime);
-    EXPECT_EQ(page.startDate, View().startTime);
-    EXPECT_EQ(page.endClock, View().endTime);
 }
 
 TEST_F(CurvePage, ToolbarZoomChangesEachSideByATenthAndUpdatesThePickers) {

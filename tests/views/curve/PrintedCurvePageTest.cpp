@@ -59,12 +59,12 @@ protected:
         source.print = &settings.print;
         SetView(0, 100);
         source.view = &view;
-        source.channelCount = 4;
         source.interval = 10;
     }
 
-    // The page drawn on an A4 landscape image at 150 dpi.
+    // The page drawn on an A4 landscape image at 150 dpi, with the channels shown as it starts.
     QImage Draw(PrintedCurveLayout* layout = nullptr) {
+        source.shown = fixture.recording.ShownChannels();
         QImage image = PageImage(297, 210, 150);
         QPainter painter(&image);
         const PrintedCurveLayout drawn = DrawPrintedCurvePage(painter, SurfaceOf(image), source);
@@ -331,7 +331,7 @@ TEST_F(PrintedCurvePage, ControlPrintsItsViewWindowAndKeepsTheScale) {
     EXPECT_NEAR(control.PixelsPerMm(), 23.6, 0.05);
     const PrintedCurveSource printed = PrintSourceOf(control.Canvas());
     EXPECT_EQ(printed.view, &control.Canvas().View());
-    EXPECT_EQ(printed.channelCount, 4);
+    EXPECT_EQ(printed.shown.count, 3);  // channel 4 is hidden
     EXPECT_EQ(PixelColour(page, 236 + 377 + 2, 236 + 377 + 2), kWhite);  // inside the curve area
     EXPECT_EQ(PixelColour(page, 236 + 377, 236 + 377 + 200), kBlack);    // its frame
 }

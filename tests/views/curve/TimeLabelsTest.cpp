@@ -223,7 +223,7 @@ TEST_F(TimeLabelPicture, ThePrintedPagesStyle) {
     // (on screen the label would stand at 1325, the last column showing sample 50).
     const int column = 1274;
     ASSERT_EQ(mapping.ColumnReaching(view.firstSample + 50, {step, true}), column);
-    ASSERT_EQ(mapping.ColumnHolding(view.firstSample + 50), 1325);
+    ASSERT_EQ(mapping.ColumnReaching(view.firstSample + 50, {}), 1325);
     fixture.SetLabels({{fixture.TimeOf(50), "Start"}});
 
     for (bool blackAndWhite : {false, true}) {

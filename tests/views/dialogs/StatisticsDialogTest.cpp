@@ -59,6 +59,10 @@ TEST_F(StatisticsDialog, OpensOnTheRecordingsRangeAndTheGivenSpan) {
     // Nothing is computed before "统计".
     EXPECT_EQ(dialog.List()->topLevelItemCount(), 0);
     EXPECT_EQ(dialog.ProgressBar()->value(), 0);
+    // A local time a clock change skips (Shanghai, 1986-05-04 02:30) makes no span.
+    dialog.Get<QDateTimeEdit>(control::StatisticsStartDate)->setDate(QDate(1986, 5, 4));
+    dialog.Get<QDateTimeEdit>(control::StatisticsStartTime)->setTime(QTime(2, 30));
+    EXPECT_EQ(dialog.Span(), std::nullopt);
 }
 
 TEST_F(StatisticsDialog, ComputeListsTheShownChannels) {

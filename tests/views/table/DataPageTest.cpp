@@ -14,6 +14,8 @@
 
 #include "resources/ResourceIds.h"
 #include "tests/views/table/TableFixture.h"
+#include "ui/LocalTimePickers.h"
+#include "ui/RecordingEditor.h"
 #include "ui/TemplateDialog.h"
 #include "views/table/CHistDataCtrl.h"
 #include "views/table/CHistDataDlg.h"
@@ -172,12 +174,12 @@ TEST_F(DataPageTest, QueryOfATimeThatDoesNotExistLeavesTheTable) {
 }
 
 // The hide-curves dialog changes shown flags, then has the page run its query again.
-TEST_F(DataPageTest, RerunQueryRecomputesTheColumnsWithTheSameRange) {
+TEST_F(DataPageTest, HiddenChannelsRerunTheQueryWithTheSameRange) {
     SetStep("3");
     Click(control::QueryButton);
     ASSERT_NE(page->ShownRows(), nullptr);
     fixture.recording.channels[1].shown = 0;
-    page->RerunQuery();
+    page->RecordingChanged(RecordingChange::ChannelsShown);
     EXPECT_EQ(RowTimes(), (std::vector<int64_t>{0, 30, 60}));
     EXPECT_EQ(page->Table()->Layout().Width(4), 0);
 }
