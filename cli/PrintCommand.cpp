@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kPrintUsage =
     "usage: qrbtool print FILE OUT.pdf --page curve|table [--from T] [--to T] [--step N] [--desc] [--hide LIST] "
-    "[--settings INI]";
+    "[--settings INI] [--envelope]";
 
 // The texts of the settings' interface language while it lives; the tool's own afterwards.
 class LanguageTexts {
@@ -44,11 +44,15 @@ int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
     RowsOptions options;
     std::set<int> hidden;
     std::string error;
-    bool parsed = args.Parse(argsIn, {"--page", "--from", "--to", "--step", "--hide", "--settings"}, {"--desc"}, error) &&
+    bool parsed = args.Parse(argsIn, {"--page", "--from", "--to", "--step", "--hide", "--settings"}, {"--desc", "--envelope"}, error) &&
                   ReadRowsOptions(args, options, error);
     const std::optional<std::string> page = args.Value("--page");
     if (parsed && (!page || (*page != "curve" && *page != "table"))) {
         error = "--page must be curve or table";
+        parsed = false;
+    }
+    if (parsed && args.Flag("--envelope") && *page != "curve") {
+        error = "--envelope draws the curve page only";
         parsed = false;
     }
     parsed = parsed && ReadHiddenChannels(args, hidden, error);

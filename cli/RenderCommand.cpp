@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxSide = 16384;
 
 constexpr const char* kUsage =
-    "usage: qrbtool render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI]";
+    "usage: qrbtool render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI] [--envelope]";
 
 // A side of the picture: 1 to 16384 pixels, in at most six digits.
 std::optional<int> ParseSide(const std::string& text) {
@@ -31,7 +31,7 @@ std::optional<int> ParseSide(const std::string& text) {
 int RunRender(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {"--width", "--height", "--from", "--to", "--settings"}, {}, error) ||
+    if (!args.Parse(argsIn, {"--width", "--height", "--from", "--to", "--settings"}, {"--envelope"}, error) ||
         args.Positionals().size() != 2)
         return UsageError(io.err, error, kUsage);
     int size[2] = {kDefaultCurveClient.width(), kDefaultCurveClient.height()};

@@ -177,9 +177,10 @@ public:
     AccumReport accumReport;
     LabelStore labels;
     std::string fileName;
-    // The samples' summary pyramid, built the first time it is asked for. Declared last, so that
-    // it is gone (its build stopped) before anything it reads.
-    SummaryBuilder summary{*this};
+    // The samples' summary pyramid, built the first time it is asked for: a cache, so asking for it
+    // changes nothing a reader sees. Declared last, so that it is gone (its build stopped) before
+    // anything it reads.
+    mutable SummaryBuilder summary{*this};
 
     // The channels the recording's tables hold: the channel count, at most kMaxChannels.
     int UsedChannels() const;

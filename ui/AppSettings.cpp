@@ -20,6 +20,7 @@ constexpr std::string_view kSoftwareSection = "QRB_SOFTWARE_SETTINGS";
 constexpr std::string_view kMonitorSection = "QFMONITOR_SETTINGS";
 constexpr std::string_view kLanguageSection = "Settings";
 constexpr std::string_view kLanguageKey = "Language";
+constexpr std::string_view kCurveEnvelopeKey = "QRB_CURVE_ENVELOPE";
 
 // Moves fields to or from their stored bytes at fixed offsets, little-endian. Each record has one
 // field list, which serves both directions, so saving and loading cannot disagree about an offset.
@@ -183,9 +184,16 @@ void AppSettings::LoadCurveSettings() { LoadCurveSettings(ProfileFile(filePath))
 
 void AppSettings::LoadCurveSettings(const ProfileFile& file) {
     if (!LoadRecord(file, "QRB_CURVE_PARAM", curve, DecodeCurveSettings)) ResetCurveSettings();
+    curveEnvelope = ReadProfileInt(file, kSoftwareSection, kCurveEnvelopeKey, 0) != 0;
 }
 
 void AppSettings::SaveCurveSettings() { SaveRecord(filePath, "QRB_CURVE_PARAM", curve, EncodeCurveSettings); }
+
+void AppSettings::SaveCurveEnvelope() {
+    ProfileFile file(filePath);
+    file.SetValue(kSoftwareSection, kCurveEnvelopeKey, QByteArray::number(curveEnvelope ? 1 : 0));
+    file.Save();
+}
 
 void AppSettings::LoadPrintSettings() { LoadPrintSettings(ProfileFile(filePath)); }
 

@@ -96,13 +96,20 @@ public:
     MiscSettings misc;
     CurveDisplaySettings curve;
     PrintSettings print;
+    // The curves' min/max envelope (off by default): each plot column draws the extremes of every
+    // sample it covers. Kept under a key of its own beside the display record, whose stored form
+    // never changes.
+    bool curveEnvelope = false;
 
     // The file every operation reads and writes: SettingsFilePath() unless set otherwise.
     QString filePath;
 
+    // The display record, and the envelope's key with it (the defaults leave the envelope alone).
     void LoadCurveSettings();
     void ResetCurveSettings();
     void SaveCurveSettings();
+    // Writes the envelope's key; the file's other lines stay as they are.
+    void SaveCurveEnvelope();
     void LoadPrintSettings();
     // The print defaults in memory (printChannelColourAndTag untouched); the file is not written.
     void ResetPrintSettings();

@@ -4,8 +4,10 @@
 // panning in the plot, wheel zoom, the cursor with its data readout, and the plot's context menu.
 // Its picture is a CurveCanvas; the control lays it out after a resize, copies it to the screen and
 // turns mouse events into the canvas's operations.
+#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "ui/PageMetrics.h"
 #include "views/curve/CurveCanvas.h"
@@ -38,7 +40,7 @@ public:
     void PrintTo(QPainter& painter, const PageSurface& surface);
     float PixelsPerMm() const { return pixelsPerMm_; }
 
-    void FullRedraw() { canvas_.FullRedraw(); }
+    void FullRedraw();
     void RedrawView(int step) { canvas_.RedrawView(step); }
     void SetViewTimes(int64_t t1, int64_t t2) { canvas_.SetViewTimes(t1, t2); }
     void Zoom(float f) { canvas_.Zoom(f); }
@@ -49,11 +51,16 @@ public:
     void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
 
     // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
-    // (their data is the command).
+    // (their data is the command), then the min/max envelope, checked while it is on (its data is
+    // command::CurveEnvelope).
     QMenu* CreateContextMenu(QWidget* parent) const;
     // Set start or end time at the cursor's time, switch the cursor, add a label at the cursor's
-    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes).
+    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes),
+    // switch the envelope (stored in the run's settings, then every curve redrawn).
     void OnMenuCommand(int command);
+
+    // The status bar's message while the envelope waits for its summary ("…: 40 %"), empty else.
+    QString EnvelopeStatusText() const;
 
     HitZone Zone() const { return canvas_.hitZone; }
     bool TrackingEnabled() const { return trackingEnabled_; }
@@ -69,6 +76,9 @@ public:
 Q_SIGNALS:
     // The view window changed: the page copies its times into the pickers.
     void ViewChanged();
+    // The envelope was switched from the menu: every open curve is to take it up (when nothing
+    // listens, the control redraws itself).
+    void EnvelopeSwitched();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,6 +94,12 @@ private:
     void Hold(const std::function<void()>& steps);
     bool AddLabelAtCursor();
     void ManageLabels();
+    void SwitchEnvelope();
+    // The summary the envelope waited for is built: everything is drawn again.
+    void OnEnvelopeEnded();
+    // Shows the envelope's progress in the main window's status bar while the summary is built,
+    // and takes its message away after.
+    void ShowEnvelopeStatus();
 
     CurveCanvas canvas_;
     CRecordingEditor* editor_ = nullptr;
@@ -92,6 +108,11 @@ private:
     QPoint pressPoint_{-1, -1};
     bool painting_ = false;
     float pixelsPerMm_ = 0;
+    QTimer envelopeStatus_;
+    QString shownStatus_;
+    // Lives as long as the control: the summary's news, posted from its build thread, finds the
+    // control only while it is there.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace qrb

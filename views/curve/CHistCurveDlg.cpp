@@ -46,6 +46,7 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     curve_ = new CHistCurveCtrl(place);
     layout->addWidget(curve_);
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
+    connect(curve_, &CHistCurveCtrl::EnvelopeSwitched, this, &CRecordingPage::DisplaySettingsChanged);
 
     start_ = LocalTimePickers(Picker(control::CurveStartDate), Picker(control::CurveStartClock));
     end_ = LocalTimePickers(Picker(control::CurveEndDate), Picker(control::CurveEndClock));

@@ -18,6 +18,7 @@ class QPainter;
 namespace qrb {
 
 class CurveCanvas;
+class HistorySummary;
 class ViewWindow;
 struct CurveDisplaySettings;
 struct PrintSettings;
@@ -77,7 +78,10 @@ struct PrintedCurveSource {
     const ViewWindow* view = nullptr;
     ShownChannelList shown;
     double interval = 0;
+    const HistorySummary* envelope = nullptr;  // the curves' min/max envelope, when drawn with one
 };
+// With the canvas's envelope option on, the recording's summary is built first (or its build
+// awaited), so the page draws the envelope.
 PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas);
 
 // The information line: the start and end time (unless the time is hidden), the interval and the
