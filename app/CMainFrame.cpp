@@ -23,6 +23,7 @@
 #include "app/CStatusBar.h"
 #include "app/LiveMonitor.h"
 #include "export/CPrintSetDlg.h"
+#include "resources/DataDirectory.h"
 #include "resources/LanguageTables.h"
 #include "resources/MenuTemplate.h"
 #include "resources/ResourceIds.h"
@@ -30,6 +31,7 @@
 #include "ui/AppIcon.h"
 #include "ui/AppSettings.h"
 #include "ui/Fonts.h"
+#include "ui/MessageBox.h"
 #include "ui/RecordingPage.h"
 #include "views/dialogs/CViewSetDlg.h"
 
@@ -109,7 +111,11 @@ void CMainFrame::CreateActions() {
     CollectCommands(MainMenuTemplate(), items);
     for (const MenuItemTemplate* item : items) {
         int id = item->command;
-        auto* action = new QAction(MenuText(resource::MainFrame, MenuTextKey(*item), item->text), this);
+        const QString text = MenuText(resource::MainFrame, MenuTextKey(*item), item->text);
+        auto* action = new QAction(text, this);
+        // The keys a menu text shows after its tab ("...\tCtrl+O") are bound to its command.
+        if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0)
+            action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));
         action->setObjectName(QStringLiteral("command%1").arg(id));
         action->setData(id);
         QIcon icon = ToolbarIcon(id);
@@ -351,9 +357,15 @@ void CMainFrame::OnDisplaySettings() {
     if (stored || dialog.DefaultsRestored()) RefreshAllCurves();
 }
 
-void CMainFrame::OnOnlineHelp() {
-    QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(HelpPageFileName(Language())));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+void CMainFrame::OnOnlineHelp() { OpenHelpPage(this, Language(), ProgramDataDirectory()); }
+
+void CMainFrame::OpenHelpPage(QWidget* parent, int language, const QString& directory, const UrlOpener& open) {
+    const QString page = QDir(directory).filePath(QString::fromLatin1(HelpPageFileName(language)));
+    const QVariant shown = QDir::toNativeSeparators(page);
+    if (!QFileInfo(page).isFile())
+        ShowMessage(parent, FormatText(LoadText(text::HelpFileMissing), {shown}), MessageKind::Warning);
+    else if (!open(QUrl::fromLocalFile(page)))
+        ShowMessage(parent, FormatText(LoadText(text::HelpNotShown), {shown}), MessageKind::Warning);
 }
 
 void CMainFrame::OnLiveMonitor() { LaunchLiveMonitor(this); }

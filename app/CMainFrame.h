@@ -2,8 +2,11 @@
 // The main window: menu 128, toolbar 128, the six-pane status bar and the MDI client with its
 // painted background. Global commands are handled here; per-file commands go to the active
 // recording window (CChildFrame::Commands()), and are disabled while there is none.
+#include <QDesktopServices>
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 #include <map>
 
 namespace qrb {
@@ -48,6 +51,12 @@ public:
     void RefreshAllCurves();
 
     bool IsCloseTimerActive() const { return closeTimer_.isActive(); }
+
+    // The online help page of the language in `directory`, shown by `open` (the system's
+    // browser); a message with the page's path when it is missing or nothing shows it.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    static void OpenHelpPage(QWidget* parent, int language, const QString& directory,
+                             const UrlOpener& open = QDesktopServices::openUrl);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -19,6 +19,8 @@ namespace qrb {
 
 CQRBApp::CQRBApp(int& argc, char** argv) : QApplication(argc, argv), instance_(std::make_unique<SingleInstance>()) {
     setApplicationName(QStringLiteral("qrb"));
+    // Desktops match the windows with the desktop entry (its icon and name) by this.
+    setDesktopFileName(QStringLiteral("qrb"));
     setWindowIcon(AppIcon());
     // Again now that the application has its name: where the executable's folder is not writable,
     // the settings file lies in the user's configuration folder named after the application.
@@ -41,13 +43,7 @@ QString CQRBApp::CommandLineFile(const QStringList& arguments) {
 
 bool CQRBApp::InitInstance() {
     settings.LoadAllSettings();
-    if (!IsLanguageIndex(settings.misc.language))
-        settings.misc.language = LanguageIndexForLocale(QLocale::system());  // kept in memory only
-
-    int language = settings.misc.language;
-    // A missing language file leaves the built-in Simplified Chinese resources in use, while the
-    // language index (and with it every text chosen in code) keeps its value.
-    if (language != 0) LoadLanguageResources(language);
+    StartLanguage(settings);
 
     // A program that has just restarted itself gets this long for the old process to end.
     QThread::msleep(200);
@@ -74,6 +70,17 @@ bool CQRBApp::InitInstance() {
     mainFrame->repaint();
     if (!file.isEmpty()) mainFrame->OpenRecordingWindow(file);
     return true;
+}
+
+void CQRBApp::StartLanguage(AppSettings& settings, const QString& directory) {
+    if (!IsLanguageIndex(settings.misc.language))
+        settings.misc.language = LanguageIndexForLocale(QLocale::system());  // kept in memory only
+    const int language = settings.misc.language;
+    // A missing language file leaves the built-in Simplified Chinese resources in use, while the
+    // language index (and with it every text chosen in code) keeps its value.
+    if (language != 0) LoadLanguageResources(language, directory);
+    InstallQtTranslations(language);
+    settings.LoadPrintSettings();
 }
 
 int CQRBApp::ExitInstance(int exitCode) {

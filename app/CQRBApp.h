@@ -21,6 +21,11 @@ public:
     // The start-up sequence; false when this process is to end at once (a second instance, or
     // no main window).
     bool InitInstance();
+    // Fixes the run's interface language after the settings are loaded: from the system's locale
+    // when the settings name none, its resources from `directory` (the executable's by default)
+    // and Qt's translations for Qt's own dialogs; then the print settings again, whose default
+    // title is a text of the language.
+    static void StartLanguage(AppSettings& settings, const QString& directory = QString());
     // Lets go of the language resources; answers the exit code.
     int ExitInstance(int exitCode);
 

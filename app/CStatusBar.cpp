@@ -21,12 +21,14 @@ const StatusPaneWidths& StatedPaneWidths() {
     return widths;
 }
 
+int FittedPaneWidth(const QFontMetrics& metrics, int pane, const QString& text) {
+    const int stated = StatedPaneWidths()[size_t(pane)];
+    return text.isEmpty() ? stated : std::max(stated, metrics.horizontalAdvance(text) + 2 * kTextMargin + 1);
+}
+
 StatusPaneWidths FittedPaneWidths(const QFontMetrics& metrics, const StatusPaneTextArray& texts) {
-    StatusPaneWidths widths = StatedPaneWidths();
-    for (int i = 1; i < kStatusPaneCount; ++i) {
-        const QString& text = texts[size_t(i)];
-        if (!text.isEmpty()) widths[size_t(i)] = std::max(widths[size_t(i)], metrics.horizontalAdvance(text) + 2 * kTextMargin + 1);
-    }
+    StatusPaneWidths widths;
+    for (int i = 0; i < kStatusPaneCount; ++i) widths[size_t(i)] = FittedPaneWidth(metrics, i, texts[size_t(i)]);
     return widths;
 }
 
@@ -99,9 +101,13 @@ CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent), panes_(new CStatus
 void CStatusBar::SetPaneText(int pane, const QString& text) {
     if (pane < 0 || pane >= kStatusPaneCount) return;
     panes_->texts[size_t(pane)] = text;
-    // The message pane stretches: only the other panes' texts decide their widths.
-    if (pane == 0) panes_->update();
-    else panes_->Refit();
+    if (pane == 0) {
+        // A message widens only its own pane, so the other panes keep their measures.
+        panes_->widths[0] = FittedPaneWidth(panes_->fontMetrics(), 0, text);
+        panes_->update();
+    } else {
+        panes_->Refit();
+    }
 }
 
 QString CStatusBar::PaneText(int pane) const {

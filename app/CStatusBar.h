@@ -1,7 +1,8 @@
 #pragma once
-// The main window's six-pane status bar. Pane 0 is the message pane and stretches; panes 1 to 5
-// have their stated widths, or more when their text needs it, and are clipped at the bar's right
-// end, as a wide pane is when the window is narrower than all panes together.
+// The main window's six-pane status bar. Pane 0 is the message pane and stretches, at least as
+// wide as its message; panes 1 to 5 have their stated widths, or more when their text needs it,
+// and are clipped at the bar's right end, as a wide pane is when the window is narrower than all
+// panes together.
 #include <QStatusBar>
 #include <QString>
 #include <array>
@@ -17,8 +18,9 @@ using StatusPaneTextArray = std::array<QString, kStatusPaneCount>;
 
 // The stated widths: 100 (pane 0, the least it stretches to), 200, 180, 180, 420, 2000.
 const StatusPaneWidths& StatedPaneWidths();
-// Panes 1 to 5 at their stated width, or wider to hold their text (label and value) in the
-// pane font; the longer labels of some languages would be cut off otherwise.
+// Panes at their stated width, or wider to hold their text (label and value, or pane 0's
+// message) in the pane font; the longer labels of some languages would be cut off otherwise.
+int FittedPaneWidth(const QFontMetrics& metrics, int pane, const QString& text);
 StatusPaneWidths FittedPaneWidths(const QFontMetrics& metrics, const StatusPaneTextArray& texts);
 
 // Pane rectangles (x and width) for a bar `barWidth` wide: the stretching pane 0 takes what the

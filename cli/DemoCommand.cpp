@@ -10,11 +10,14 @@
 
 namespace qrb::cli {
 
+const CommandUsage kDemoUsage{"demo", "OUT.QRB", {}, "write the demo recording",
+                             "A week of 16 channels at ten seconds, with gaps, events and labels, made in code."};
+
 int RunDemo(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {}, {}, error) || args.Positionals().size() != 1)
-        return UsageError(io.err, error, "usage: qrbtool demo OUT.QRB");
+    if (!args.Parse(argsIn, kDemoUsage, error) || args.Positionals().size() != 1)
+        return UsageError(io.err, error, kDemoUsage);
     const std::string& path = args.Positionals()[0];
     DemoFacts facts;
     std::vector<uint8_t> bytes = BuildDemoRecording(&facts);

@@ -8,15 +8,29 @@ namespace qrb::cli {
 
 void EnsureHeadlessApplication() {
     if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "qrbtool";
-        static char* argv[] = {name, nullptr};
+        // The command line's platform outranks QT_QPA_PLATFORM.
+        static int argc = 3;
+        static char name[] = "qrbtool", platformOption[] = "-platform", platform[] = "offscreen";
+        static char* argv[] = {name, platformOption, platform, nullptr};
         // It lives as long as the process: a command may run many times in one (the tests).
         static QApplication* application = new QApplication(argc, argv);
         (void)application;
     }
     InstallFontSubstitutions();
+}
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+void PassOnlyQtFailures(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
+}
+
+}  // namespace
+
+void KeepQtDiagnosticsOffStderr() {
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) qtHandler = qInstallMessageHandler(PassOnlyQtFailures);
 }
 
 }  // namespace qrb::cli

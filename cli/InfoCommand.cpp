@@ -138,7 +138,7 @@ std::string LogText(const Recording& r, int index) {
     LogEntry entry;
     int id = LogEventTextId(r.systemLog, index, &entry);
     if (index < 0 || index >= r.systemLog.count) return std::string();
-    return id ? BuiltinString(id) : std::string(kUnknownEventText);
+    return BuiltinString(id);
 }
 
 void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {
@@ -274,13 +274,14 @@ void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
 
 }  // namespace
 
+const CommandUsage kInfoUsage{"info", "FILE", {kJsonOption}, "what a history file holds",
+                              "Its container and parts, device, channels, history segments, events and time labels."};
+
 int RunInfo(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {}, {"--json"}, error) || args.Positionals().size() != 1) {
-        io.err << (error.empty() ? "usage: qrbtool info FILE [--json]" : error) << '\n';
-        return kExitUsage;
-    }
+    if (!args.Parse(argsIn, kInfoUsage, error) || args.Positionals().size() != 1)
+        return UsageError(io.err, error, kInfoUsage);
     Recording recording;
     LoadResult result;
     if (!LoadForTool(recording, args.Positionals()[0], io.err, &result)) return kExitNotLoaded;

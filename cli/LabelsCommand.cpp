@@ -10,7 +10,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kLabelsUsage = "usage: qrbtool labels FILE list [--json] | add T TEXT | remove INDEX | clear";
 
 std::string LabelTextUtf8(const TimeLabel& label) { return WideToUtf8(LabelText(label)); }
 
@@ -70,10 +69,18 @@ void WriteLabelsJson(JsonWriter& j, const LabelStore& labels) {
     j.EndObject();
 }
 
+const CommandUsage kLabelsUsage{"labels",
+                                "FILE list",
+                                {{"--json", nullptr, "list them as JSON"}},
+                                "the time labels kept in the file",
+                                "list prints them; add, remove (by INDEX from 0) and clear change them, written into "
+                                "the file at once. A label text takes at most 27 bytes in the code page.",
+                                {"FILE add T TEXT", "FILE remove INDEX", "FILE clear"}};
+
 int RunLabels(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {}, {"--json"}, error)) return UsageError(io.err, error, kLabelsUsage);
+    if (!args.Parse(argsIn, kLabelsUsage, error)) return UsageError(io.err, error, kLabelsUsage);
     const std::vector<std::string>& p = args.Positionals();
     const std::string action = p.size() >= 2 ? p[1] : "";
     const size_t wanted = action == "list" || action == "clear" ? 2 : action == "remove" ? 3 : action == "add" ? 4 : 0;

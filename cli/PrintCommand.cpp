@@ -21,10 +21,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kPrintUsage =
-    "usage: qrbtool print FILE OUT.pdf --page curve|table [--from T] [--to T] [--step N] [--desc] [--hide LIST] "
-    "[--settings INI] [--envelope]";
-
 // The texts of the settings' interface language while it lives; the tool's own afterwards.
 class LanguageTexts {
 public:
@@ -39,12 +35,21 @@ private:
 
 }  // namespace
 
+const CommandUsage kPrintUsage{
+    "print",
+    "FILE OUT.pdf",
+    {{"--page", "curve|table",
+      "curve: one landscape page of the curve over the span; table: portrait pages of 50 rows", true},
+     kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption, kSettingsOption, kEnvelopeOption},
+    "the printed curve or table as a PDF",
+    "The pages the program prints, with the print settings and interface language of INI."};
+
 int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     RowsOptions options;
     std::set<int> hidden;
     std::string error;
-    bool parsed = args.Parse(argsIn, {"--page", "--from", "--to", "--step", "--hide", "--settings"}, {"--desc", "--envelope"}, error) &&
+    bool parsed = args.Parse(argsIn, kPrintUsage, error) &&
                   ReadRowsOptions(args, options, error);
     const std::optional<std::string> page = args.Value("--page");
     if (parsed && (!page || (*page != "curve" && *page != "table"))) {

@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-constexpr const char* kUsage =
-    "usage: qrbtool render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI] [--envelope]";
-
 // A side of the picture: 1 to 16384 pixels, in at most six digits.
 std::optional<int> ParseSide(const std::string& text) {
     unsigned side = 0;
@@ -28,12 +25,20 @@ std::optional<int> ParseSide(const std::string& text) {
 
 }  // namespace
 
+const CommandUsage kRenderUsage{"render",
+                                "FILE OUT.png",
+                                {{"--width", "W", "the picture's width in pixels, 1 to 16384 (default 1200)"},
+                                 {"--height", "H", "the picture's height in pixels, 1 to 16384 (default 700)"},
+                                 kFromOption, kToOption, kSettingsOption, kEnvelopeOption},
+                                "the curve page's picture as a PNG",
+                                "The curve page as the program draws it (1200 x 700 by default), with the file's "
+                                "time labels, drawn without a display."};
+
 int RunRender(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {"--width", "--height", "--from", "--to", "--settings"}, {"--envelope"}, error) ||
-        args.Positionals().size() != 2)
-        return UsageError(io.err, error, kUsage);
+    if (!args.Parse(argsIn, kRenderUsage, error) || args.Positionals().size() != 2)
+        return UsageError(io.err, error, kRenderUsage);
     int size[2] = {kDefaultCurveClient.width(), kDefaultCurveClient.height()};
     const char* sides[2] = {"--width", "--height"};
     for (int i = 0; i < 2; ++i) {
@@ -43,7 +48,7 @@ int RunRender(const std::vector<std::string>& argsIn, ToolStreams io) {
         if (!side) {
             const std::string message =
                 std::string(sides[i]) + " must be 1 to " + std::to_string(kMaxSide) + " pixels, not " + *value;
-            return UsageError(io.err, message, kUsage);
+            return UsageError(io.err, message, kRenderUsage);
         }
         size[i] = *side;
     }

@@ -17,9 +17,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kRowsUsage =
-    "usage: qrbtool rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]";
-
 // The table the command prints: the rows of the range and their cells.
 class RowTable {
 public:
@@ -174,11 +171,19 @@ void WriteRows(const Recording& recording, const RowsOptions& options, std::ostr
     }
 }
 
+const CommandUsage kRowsUsage{"rows",
+                              "FILE",
+                              {kFromOption, kToOption, kStepOption, kDescendingOption,
+                               {"--limit", "N", "print at most N rows (the row count stays the whole count)"},
+                               {"--format", "text|csv|json", "the rows as aligned text (the default), CSV or JSON"}},
+                              "the history data table's rows",
+                              "The rows the data page shows over the span, with every channel shown."};
+
 int RunRows(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     RowsOptions options;
     std::string error;
-    if (!args.Parse(argsIn, {"--from", "--to", "--step", "--limit", "--format"}, {"--desc"}, error) ||
+    if (!args.Parse(argsIn, kRowsUsage, error) ||
         !ReadRowsOptions(args, options, error) || args.Positionals().size() != 1)
         return UsageError(io.err, error, kRowsUsage);
     Recording recording;

@@ -7,11 +7,15 @@
 
 namespace qrb::cli {
 
+const CommandUsage kSegmentUsage{"segment", "FILE OUT", {kFromOption, kToOption},
+                                 "a time span as a new history file",
+                                 "Writes whole-second intervals only; a failed export leaves no file behind."};
+
 int RunSegment(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
-    if (!args.Parse(argsIn, {"--from", "--to"}, {}, error) || args.Positionals().size() != 2)
-        return UsageError(io.err, error, "usage: qrbtool segment FILE OUT [--from T] [--to T]");
+    if (!args.Parse(argsIn, kSegmentUsage, error) || args.Positionals().size() != 2)
+        return UsageError(io.err, error, kSegmentUsage);
     std::optional<int64_t> from, to;
     if (!ReadTimeSpan(args, from, to, error)) {
         io.err << error << '\n';

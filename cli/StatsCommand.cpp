@@ -15,8 +15,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kStatsUsage = "usage: qrbtool stats FILE [--from T] [--to T] [--json]";
-
 using Line = std::array<std::string, 4>;
 
 Line Cells(const StatisticsRowTexts& row) { return {row.tag, row.peak, row.valley, row.average}; }
@@ -57,11 +55,15 @@ void WriteText(const std::vector<StatisticsRowTexts>& rows, std::ostream& out) {
 
 }  // namespace
 
+const CommandUsage kStatsUsage{"stats", "FILE", {kFromOption, kToOption, kJsonOption},
+                               "peak, valley and average per channel",
+                               "As the statistics dialog lists them, over the whole file by default."};
+
 int RunStats(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     std::string error;
     std::optional<int64_t> from, to;
-    if (!args.Parse(argsIn, {"--from", "--to"}, {"--json"}, error) || args.Positionals().size() != 1 ||
+    if (!args.Parse(argsIn, kStatsUsage, error) || args.Positionals().size() != 1 ||
         !ReadTimeSpan(args, from, to, error))
         return UsageError(io.err, error, kStatsUsage);
     Recording recording;

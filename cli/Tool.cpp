@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <functional>
 #include <ostream>
 #include <string_view>
 
@@ -10,25 +9,33 @@
 
 namespace qrb::cli {
 
-bool Arguments::Parse(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
-                      const std::vector<std::string>& flags, std::string& error) {
-    auto contains = [](const std::vector<std::string>& list, const std::string& s) {
-        return std::find(list.begin(), list.end(), s) != list.end();
-    };
+namespace {
+
+const OptionUsage* FindOption(const CommandUsage& usage, const std::string& name) {
+    for (const OptionUsage& option : usage.options)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Arguments::Parse(const std::vector<std::string>& args, const CommandUsage& usage, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            if (contains(valueOptions, a)) {
+            const OptionUsage* option = FindOption(usage, a);
+            if (!option) {
+                error = "unknown option " + a;
+                return false;
+            }
+            if (option->value) {
                 if (i + 1 >= args.size()) {
                     error = "option " + a + " needs a value";
                     return false;
                 }
                 values_.emplace_back(a, args[++i]);
-            } else if (contains(flags, a)) {
-                flags_.push_back(a);
             } else {
-                error = "unknown option " + a;
-                return false;
+                flags_.push_back(a);
             }
         } else {
             positionals_.push_back(a);
@@ -93,9 +100,9 @@ bool ReadTimeSpan(const Arguments& args, std::optional<int64_t>& from, std::opti
     return true;
 }
 
-int UsageError(std::ostream& err, const std::string& error, const char* usage) {
+int UsageError(std::ostream& err, const std::string& error, const CommandUsage& usage) {
     if (!error.empty()) err << error << '\n';
-    err << usage << '\n';
+    err << UsageLines(usage) << '\n';
     return kExitUsage;
 }
 
@@ -113,45 +120,62 @@ bool LoadForTool(Recording& recording, const std::string& path, std::ostream& er
 
 namespace {
 
-void Usage(std::ostream& err) {
-    err << "usage: qrbtool [--codepage NAME] COMMAND ...\n"
-           "  info FILE [--json]                       what the history file holds\n"
-           "  rows FILE [--from T] [--to T] [--step N] [--desc] [--limit N] [--format text|csv|json]\n"
-           "                                           the rows of the history data table\n"
-           "  labels FILE list [--json]                the time labels kept in the file\n"
-           "  labels FILE add T TEXT | remove INDEX | clear\n"
-           "                                           change them (written into the file at once)\n"
-           "  segment FILE OUT [--from T] [--to T]     export a time span to a new history file\n"
-           "  demo OUT.QRB                             write a demo recording\n"
-           "  stats FILE [--from T] [--to T] [--json]  peak, valley and average of every channel\n"
-           "  render FILE OUT.png [--width W] [--height H] [--from T] [--to T] [--settings INI]\n"
-           "                                           the curve page's picture (default 1200 x 700)\n"
-           "  xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
-           "                                           the Excel export of the table's rows; LIST: channels\n"
-           "                                           (from 1, comma-separated) left out\n"
-           "  print FILE OUT.pdf --page curve|table [--from T] [--to T] [--step N] [--desc] [--hide LIST]\n"
-           "        [--settings INI]                   the printed curve page or table pages as a PDF\n"
-           "T: seconds since 1970 UTC, or local time \"YYYY-MM-DD HH:MM:SS\"\n";
+int RunHelp(const std::vector<std::string>& args, ToolStreams io);
+
+const CommandUsage kHelpUsage{"help", "[COMMAND]", {}, "this overview, or a command's help"};
+
+std::vector<const CommandUsage*> Usages() {
+    std::vector<const CommandUsage*> usages;
+    for (const ToolCommand& command : ToolCommands()) usages.push_back(command.usage);
+    return usages;
 }
 
-using Command = std::function<int(const std::vector<std::string>&, ToolStreams)>;
+const ToolCommand* FindCommand(const std::string& name) {
+    for (const ToolCommand& command : ToolCommands())
+        if (name == command.usage->name) return &command;
+    return nullptr;
+}
 
-const std::vector<std::pair<std::string, Command>>& Commands() {
-    static const std::vector<std::pair<std::string, Command>> commands = {
-        {"info", RunInfo},
-        {"rows", RunRows},
-        {"labels", RunLabels},
-        {"segment", RunSegment},
-        {"demo", RunDemo},
-        {"stats", RunStats},
-        {"render", RunRender},
-        {"xlsx", RunXlsx},
-        {"print", RunPrint},
+int UnknownCommand(std::ostream& err, const std::string& name) {
+    err << "unknown command " << name << '\n';
+    WriteOverview(err, Usages());
+    return kExitUsage;
+}
+
+int RunHelp(const std::vector<std::string>& args, ToolStreams io) {
+    if (args.size() > 1) return UsageError(io.err, "", kHelpUsage);
+    if (args.empty()) {
+        WriteOverview(io.out, Usages());
+        return kExitOk;
+    }
+    const ToolCommand* command = FindCommand(args[0]);
+    if (!command) return UnknownCommand(io.err, args[0]);
+    WriteCommandHelp(io.out, *command->usage);
+    return kExitOk;
+}
+
+// --help among a command's arguments, where it is no option's value.
+bool AsksForHelp(const std::vector<std::string>& args, const CommandUsage& usage) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help") return true;
+        const OptionUsage* option = FindOption(usage, args[i]);
+        if (option && option->value) ++i;
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::vector<ToolCommand>& ToolCommands() {
+    static const std::vector<ToolCommand> commands = {
+        {&kInfoUsage, RunInfo},     {&kRowsUsage, RunRows},   {&kLabelsUsage, RunLabels}, {&kSegmentUsage, RunSegment},
+        {&kDemoUsage, RunDemo},     {&kStatsUsage, RunStats}, {&kRenderUsage, RunRender}, {&kXlsxUsage, RunXlsx},
+        {&kPrintUsage, RunPrint},   {&kHelpUsage, RunHelp},
     };
     return commands;
 }
 
-}  // namespace
+std::string VersionLine() { return std::string("qrbtool ") + QRB_VERSION; }
 
 int RunTool(const std::vector<std::string>& argsIn, ToolStreams io) {
     std::vector<std::string> args;
@@ -159,7 +183,7 @@ int RunTool(const std::vector<std::string>& argsIn, ToolStreams io) {
     for (size_t i = 0; i < argsIn.size(); ++i) {
         if (argsIn[i] == "--codepage") {
             if (i + 1 >= argsIn.size()) {
-                Usage(io.err);
+                WriteOverview(io.err, Usages());
                 return kExitUsage;
             }
             const std::string& name = argsIn[++i];
@@ -173,15 +197,19 @@ int RunTool(const std::vector<std::string>& argsIn, ToolStreams io) {
         }
     }
     if (args.empty()) {
-        Usage(io.err);
+        WriteOverview(io.err, Usages());
         return kExitUsage;
     }
-    for (const auto& [name, run] : Commands()) {
-        if (name == args[0]) return run(std::vector<std::string>(args.begin() + 1, args.end()), io);
+    if (args[0] == "--help") return RunHelp({}, io);
+    if (args[0] == "--version") {
+        io.out << VersionLine() << '\n';
+        return kExitOk;
     }
-    io.err << "unknown command " << args[0] << '\n';
-    Usage(io.err);
-    return kExitUsage;
+    const ToolCommand* command = FindCommand(args[0]);
+    if (!command) return UnknownCommand(io.err, args[0]);
+    const std::vector<std::string> commandArgs(args.begin() + 1, args.end());
+    if (AsksForHelp(commandArgs, *command->usage)) return RunHelp({args[0]}, io);
+    return command->run(commandArgs, io);
 }
 
 }  // namespace qrb::cli

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "cli/Usage.h"
 #include "model/Recording.h"
 
 namespace qrb::cli {
@@ -29,9 +30,9 @@ struct ToolStreams {
 // A command's arguments after the command word: positionals and --options in any order.
 class Arguments {
 public:
-    // valueOptions take the next argument as their value; flags take none.
-    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
-               const std::vector<std::string>& flags, std::string& error);
+    // The command's options (those with a value take the next argument as it); anything else
+    // starting with "--" is an unknown option.
+    bool Parse(const std::vector<std::string>& args, const CommandUsage& usage, std::string& error);
     const std::vector<std::string>& Positionals() const { return positionals_; }
     std::optional<std::string> Value(const std::string& option) const;
     bool Flag(const std::string& flag) const;
@@ -64,8 +65,8 @@ bool ParseUnsigned(const std::string& text, T& value) {
     return error == std::errc() && stop == end && !text.empty();
 }
 
-// The end of a usage error: the error's line (when there is one) and the command's usage line.
-int UsageError(std::ostream& err, const std::string& error, const char* usage);
+// The end of a usage error: the error's line (when there is one) and the command's usage lines.
+int UsageError(std::ostream& err, const std::string& error, const CommandUsage& usage);
 
 // Loads path into recording; on a load result of 0, 1 or 2 writes its message to err.
 bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result = nullptr);
@@ -86,6 +87,21 @@ int RunStats(const std::vector<std::string>& args, ToolStreams io);
 int RunRender(const std::vector<std::string>& args, ToolStreams io);
 int RunXlsx(const std::vector<std::string>& args, ToolStreams io);
 int RunPrint(const std::vector<std::string>& args, ToolStreams io);
+
+// A command: what it takes and says about itself, and what runs it.
+struct ToolCommand {
+    const CommandUsage* usage;
+    int (*run)(const std::vector<std::string>& args, ToolStreams io);
+};
+
+// Every command, in the order the overview lists them.
+const std::vector<ToolCommand>& ToolCommands();
+
+extern const CommandUsage kInfoUsage, kRowsUsage, kLabelsUsage, kSegmentUsage, kDemoUsage, kStatsUsage,
+    kRenderUsage, kXlsxUsage, kPrintUsage;
+
+// "qrbtool 4.10.1": what --version prints.
+std::string VersionLine();
 
 int RunTool(const std::vector<std::string>& args, ToolStreams io);
 

@@ -12,9 +12,6 @@ namespace qrb::cli {
 
 namespace {
 
-constexpr const char* kXlsxUsage =
-    "usage: qrbtool xlsx FILE OUT.xlsx [--from T] [--to T] [--step N] [--desc] [--hide LIST]";
-
 // "row N of M (P%)" on one line of the terminal, redrawn as the percentage moves.
 ExcelExportProgress TerminalProgress(std::ostream& err, uint64_t& shownPercent) {
     ExcelExportProgress progress;
@@ -30,12 +27,16 @@ ExcelExportProgress TerminalProgress(std::ostream& err, uint64_t& shownPercent) 
 
 }  // namespace
 
+const CommandUsage kXlsxUsage{"xlsx", "FILE OUT.xlsx", {kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption},
+                              "the Excel export of the table's rows",
+                              "The workbook the program's Excel export writes for the span, step and order."};
+
 int RunXlsx(const std::vector<std::string>& argsIn, ToolStreams io) {
     Arguments args;
     RowsOptions options;
     std::set<int> hidden;
     std::string error;
-    bool parsed = args.Parse(argsIn, {"--from", "--to", "--step", "--hide"}, {"--desc"}, error) &&
+    bool parsed = args.Parse(argsIn, kXlsxUsage, error) &&
                   ReadRowsOptions(args, options, error);
     parsed = parsed && ReadHiddenChannels(args, hidden, error);
     if (!parsed || args.Positionals().size() != 2) return UsageError(io.err, error, kXlsxUsage);

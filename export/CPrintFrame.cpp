@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "export/CPreviewView.h"
@@ -72,6 +73,8 @@ CPrintFrame::CPrintFrame(QWidget* owner, CRecordingPage* page, PrintKind kind, i
     view_ = new CPreviewView(this);
     layout->addWidget(view_, 1);
     connect(view_, &CPreviewView::ViewChanged, this, &CPrintFrame::UpdateBar);
+    // Escape closes the preview, as its close button does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 CPrintFrame::~CPrintFrame() = default;

@@ -131,7 +131,7 @@ int LogEventTextId(const EventList<LogEntry>& log, int index, LogEntry* entry) {
     if (index < 0 || index >= log.count || index >= kMaxEvents) return 0;
     if (entry) *entry = log.entries[index];
     uint32_t code = log.entries[index].code;
-    return code < std::size(kTextIds) ? kTextIds[code] : 0;
+    return code < std::size(kTextIds) ? kTextIds[code] : kUnknownEventTextId;
 }
 
 int AlarmKindTextId(uint32_t kind) {

@@ -204,10 +204,10 @@ private:
     bool DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const;
 };
 
-// Operation log texts: the string id of entry `index` (copied into entry when given), 0 when the
-// code has no text of its own (then kUnknownEventText is shown) or the index is out of range.
+// Operation log texts: the string id of entry `index` (copied into entry when given), that of the
+// unknown-event text when the code has no text of its own, 0 when the index is out of range.
+constexpr int kUnknownEventTextId = 63640;  // "unknow event"
 int LogEventTextId(const EventList<LogEntry>& log, int index, LogEntry* entry);
-constexpr const char* kUnknownEventText = "unknow event";
 // Alarm texts: the string id of an alarm kind (1 low … 4 high-high) and of a state (0 cleared,
 // 1 raised); 0 for any other value, which shows an empty text.
 int AlarmKindTextId(uint32_t kind);

@@ -31,6 +31,7 @@ const BuiltinStringTable& BuiltinModelStringTable() {
         {140, "清除操作日志"},
         {141, "清除累积量"},
         {142, "清除累积报表"},
+        {63640, "unknow event"},
         {2000, "文件格式错误或其他厂家文件"},
         {2001, "组态错误"},
         {2002, "历史数据错误"},

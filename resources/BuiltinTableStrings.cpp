@@ -5,6 +5,7 @@ namespace qrb {
 
 const BuiltinStringTable& BuiltinTableStringTable() {
     static const BuiltinStringTable table = {
+        {63641, "总F0"},
     };
     return table;
 }

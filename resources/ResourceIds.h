@@ -125,6 +125,12 @@ constexpr int PreviewPdfFailed = 63425;      // "PDF保存失败：%s"
 constexpr int PrintPagesProgress = 63426;    // pages drawn, pages to draw
 constexpr int PrintCancel = 63427;           // the progress dialog's cancel button
 constexpr int PrintPagesNotDrawn = 63428;    // the output device took no page
+// Texts each language needs of its own, and the online help's and segment export's reports.
+constexpr int UnknownEvent = 63640;          // "unknow event", the model's kUnknownEventTextId
+constexpr int TotalF0Header = 63641;         // "总F0", the tables' total F0 column
+constexpr int HelpFileMissing = 63642;       // the help page's path
+constexpr int HelpNotShown = 63643;          // no program shows the help page; its path
+constexpr int SegmentExportDone = 63644;     // the written file's path, in the status bar
 }  // namespace text
 
 // Menus, toolbars, icons and dialog templates.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "resources/BuiltinStrings.h"
+#include "resources/DataDirectory.h"
 #include "resources/LanguageTables.h"
 
 namespace qrb {
@@ -52,7 +53,7 @@ QString DialogText(int dialogId, const std::string& key, const char* builtin) {
 QString LanguageFilePath(int language, const QString& directory) {
     const char* name = LanguageFileName(language);
     if (!name) return QString();
-    QString dir = directory.isEmpty() ? QCoreApplication::applicationDirPath() : directory;
+    QString dir = directory.isEmpty() ? ProgramDataDirectory() : directory;
     return QDir(dir).filePath(QString::fromLatin1(name));
 }
 

@@ -21,8 +21,8 @@ QString MenuText(int menuId, const std::string& key, const char* builtin);
 // Text of dialog `dialogId`'s control `key` ("caption", "font" or a control number), else `builtin`.
 QString DialogText(int dialogId, const std::string& key, const char* builtin);
 
-// Path of the language's resource file in `directory` (the executable's by default), or empty
-// for index 0.
+// Path of the language's resource file in `directory` (the program's data folder by default), or
+// empty for index 0.
 QString LanguageFilePath(int language, const QString& directory = QString());
 
 // Makes the language's resource file in `directory` the current resources. False when the

@@ -1,6 +1,5 @@
 #include "ui/AppSettings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -8,6 +7,7 @@
 #include <unistd.h>
 
 #include "model/Text.h"
+#include "resources/DataDirectory.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/ProfileFile.h"
@@ -44,11 +44,6 @@ std::u16string ToField(const QString& s) { return s.toStdU16String(); }
 
 constexpr uint32_t kDefaultChannelColours[8] = {0x000000A0, 0x0000A000, 0x00A00000, 0x00808000,
                                                 0x00800080, 0x00008080, 0x00FF0000, 0x000080FF};
-
-QString ExecutableDirectory() {
-    QString dir = QCoreApplication::applicationDirPath();
-    return dir.isEmpty() ? QDir::currentPath() : dir;
-}
 
 // Arrays (texts, the per-channel colours and scales) are stored whole, little-endian.
 template <typename Io, typename Record>
@@ -146,8 +141,10 @@ QString MonitorCommSettings::DataDirectory() const {
 
 QString SettingsFilePath() {
     const QString name = QStringLiteral("QRB-Config.ini");
-    QString dir = ExecutableDirectory();
-    if (::access(QFile::encodeName(dir).constData(), W_OK) == 0) return QDir(dir).filePath(name);
+    QString dir = ExecutableFolder();
+    // An installed program keeps them in the user's folder even where the user may write its
+    // folder (root and /usr/bin).
+    if (!RunsInstalled(dir) && ::access(QFile::encodeName(dir).constData(), W_OK) == 0) return QDir(dir).filePath(name);
     QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     return QDir(config).filePath(name);
 }
@@ -244,7 +241,7 @@ void AppSettings::LoadMonitorSettings(const ProfileFile& file) {
         put(36, int32_t(2));
         put(40, int32_t(5));
         put(44, int32_t(1));
-        QString data = ExecutableDirectory() + QStringLiteral("/Data/");
+        QString data = ExecutableFolder() + QStringLiteral("/Data/");
         PutText16(comm, 48, 260, ToField(data));
     }
 

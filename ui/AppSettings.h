@@ -34,6 +34,12 @@ struct CurveDisplaySettings {
     int32_t channelScale[32] = {};
 };
 
+// The division counts of the value axis and of the time axis that the display settings accept:
+// with none the curve loses its grid and time texts, and beyond 100 the grid lines and the scale
+// texts of a screen run together.
+constexpr int kMinGridCount = 1;
+constexpr int kMaxGridCount = 100;
+
 struct PrintSettings {
     static constexpr size_t kStoredSize = 656;
     int32_t colourMode = 0;
@@ -82,8 +88,8 @@ void DecodePrintSettings(const uint8_t* in, PrintSettings& s);
 void EncodeMiscSettings(const MiscSettings& s, uint8_t* out);
 void DecodeMiscSettings(const uint8_t* in, MiscSettings& s);
 
-// "QRB-Config.ini" beside the executable, or in the user's configuration folder when the
-// executable's folder is not writable (an installed program).
+// "QRB-Config.ini" beside the executable, or in the user's configuration folder
+// (~/.config/qrb) when the program runs installed or its folder is not writable.
 QString SettingsFilePath();
 
 class AppSettings {

@@ -1,5 +1,10 @@
 #include "ui/Language.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
 namespace qrb {
 
 uint16_t LanguageIdForLocale(const QLocale& locale) {
@@ -65,5 +70,20 @@ int LanguageIndexForLanguageId(uint16_t languageId) {
 }
 
 int LanguageIndexForLocale(const QLocale& locale) { return LanguageIndexForLanguageId(LanguageIdForLocale(locale)); }
+
+bool InstallQtTranslations(int language) {
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+    const char* locales[] = {"zh_CN", nullptr, "zh_TW", "ru"};
+    if (!IsLanguageIndex(language) || !locales[language]) return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QString::fromLatin1(locales[language])), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
+}
 
 }  // namespace qrb

@@ -18,4 +18,10 @@ uint16_t LanguageIdForLocale(const QLocale& locale);
 int LanguageIndexForLanguageId(uint16_t languageId);
 int LanguageIndexForLocale(const QLocale& locale);
 
+// Qt's own texts (the file, colour and print dialogs, the standard buttons) in the interface
+// language: Qt's translations for Chinese (PRC), Chinese (Taiwan) or Russian from Qt's
+// translations folder; English needs none. Replaces what an earlier call installed; false when
+// the language's translations are not installed.
+bool InstallQtTranslations(int language);
+
 }  // namespace qrb

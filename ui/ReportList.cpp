@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "resources/Resources.h"
 
@@ -25,6 +27,36 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         DrawCellGrid(*painter, option.rect);
     }
+};
+
+// Widens the last column over the room the others leave in the list's viewport.
+class LastColumnFill : public QObject {
+public:
+    LastColumnFill(QTreeWidget& list, int width) : QObject(&list), list_(list), width_(width) {
+        list.viewport()->installEventFilter(this);
+        connect(list.header(), &QHeaderView::sectionResized, this, [this](int section) {
+            if (section != list_.columnCount() - 1) Fit();
+        });
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) Fit();
+        return false;
+    }
+
+private:
+    void Fit() {
+        const int last = list_.columnCount() - 1;
+        if (last < 0) return;
+        int room = list_.viewport()->width();
+        for (int c = 0; c < last; ++c) room -= list_.header()->sectionSize(c);
+        list_.header()->resizeSection(last, std::max(width_, room));
+    }
+
+    QTreeWidget& list_;
+    int width_;
 };
 
 void AppendLine(QString& text, const QStringList& cells) {
@@ -74,6 +106,8 @@ void SetUpReportList(QTreeWidget& list) {
     copy->setContext(Qt::WidgetShortcut);
     QObject::connect(copy, &QShortcut::activated, &list, [&list] { CopyReportText(list, true); });
 }
+
+void FillWithLastColumn(QTreeWidget& list, int width) { new LastColumnFill(list, width); }
 
 void AddReportRow(QTreeWidget& list, const QStringList& cells) {
     auto* item = new QTreeWidgetItem(cells);

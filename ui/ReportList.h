@@ -23,6 +23,9 @@ struct ReportColumn {
 void SetReportColumns(QTreeWidget& list, const std::vector<ReportColumn>& columns);
 // Full-row selection of one or more rows, grid lines and Ctrl+C; once per list.
 void SetUpReportList(QTreeWidget& list);
+// The last column reaches the list's right edge: at least `width` pixels, and as wide as the room
+// the other columns leave, whenever the list's size or their widths change. Once per list.
+void FillWithLastColumn(QTreeWidget& list, int width);
 void AddReportRow(QTreeWidget& list, const QStringList& cells);
 // Only the grid lines (the hide-curves list); and the grid lines of one cell, for lists that
 // draw their cells themselves (the editable list).

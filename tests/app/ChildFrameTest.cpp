@@ -1,5 +1,5 @@
 // Recording windows in the main window: load failures, status-bar texts, command routing and
-// enabling, closing.
+// enabling, closing; Ctrl+O and the online help's messages.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -342,6 +343,46 @@ TEST_F(RecordingWindowTest, FrameHasItsTitleMinimumSizeAndToolbar) {
     EXPECT_EQ(frame.Action(command::ZoomInCurve)->iconText(), QStringLiteral("放大曲线"));
 }
 
+// The menu shows Ctrl+O beside the open command, and the keys open the file dialog.
+TEST_F(RecordingWindowTest, CtrlOOpensTheFileDialog) {
+    EXPECT_EQ(frame.Action(command::OpenHistoryFile)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    bool opened = false;
+    test::WhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(opened);
+}
+
+// The online help names its page when the page is missing or nothing shows it; a page shown says
+// nothing.
+TEST(OnlineHelpTest, SaysWhyNothingShowsAndNamesThePage) {
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.File(""));
+    const QString english = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("help_eng.html")));
+    QStringList opened;
+    auto browser = [&](bool shows) {
+        return [&opened, shows](const QUrl& url) {
+            opened.append(url.toLocalFile());
+            return shows;
+        };
+    };
+    CapturedMessages messages;
+    CMainFrame::OpenHelpPage(nullptr, 1, folder, browser(true));
+    EXPECT_EQ(messages.texts, QStringList{FormatText(LoadText(text::HelpFileMissing), {english})});
+    EXPECT_TRUE(opened.isEmpty());
+    dir.Write("help_eng.html", {'<', 'p', '>'});
+    CMainFrame::OpenHelpPage(nullptr, 3, folder, browser(false));
+    EXPECT_EQ(messages.texts.value(1), FormatText(LoadText(text::HelpNotShown), {english}));
+    CMainFrame::OpenHelpPage(nullptr, 1, folder, browser(true));
+    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(opened.size(), 2);
+}
+
 TEST(StatusPaneLayoutTest, FixedPanesAfterAStretchingFirstPane) {
     auto wide = StatusPaneLayout(4000);
     ASSERT_EQ(wide.size(), 6u);
@@ -396,6 +437,18 @@ TEST_P(StatusPaneFitTest, EveryFilledPaneHoldsItsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusPaneFitTest, ::testing::Values(0, 1, 2, 3));
+
+// A message longer than pane 0 widens the pane to hold it; gone, it leaves the pane at its 100.
+TEST(StatusPaneLayoutTest, AMessageWidensItsPane) {
+    CStatusBar bar;
+    const QString message = QStringLiteral("Segment export completed: /home/operator/exports/2024-03-05 14-29-50.QRB");
+    bar.showMessage(message);
+    EXPECT_EQ(bar.PaneText(0), message);
+    EXPECT_GT(bar.PaneWidth(0), QFontMetrics(bar.PaneFont()).horizontalAdvance(message));
+    EXPECT_EQ(bar.PaneWidth(1), StatedPaneWidths()[1]);
+    bar.clearMessage();
+    EXPECT_EQ(bar.PaneWidth(0), StatedPaneWidths()[0]);
+}
 
 TEST(StatusPaneLayoutTest, WiderPanesPushTheLaterOnes) {
     StatusPaneWidths widths = StatedPaneWidths();

@@ -2,7 +2,8 @@
 // the main window), 32900 (hide curves), 40009 (label manager) and the curve menu's add-label
 // command of a recording window, whose dialogs run while the window waits and change the
 // recording through the window; the pages follow (the data page's query runs again, the curve is
-// drawn anew).
+// drawn anew). The dialogs' texts fit their controls, and one thing has one name, in every
+// language.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,12 +11,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "model/DemoRecording.h"
+#include "resources/DialogTemplates.h"
+#include "resources/LanguageTables.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "tests/app/AppTestSupport.h"
@@ -227,6 +233,107 @@ TEST_P(CommandDialogTextsTest, EveryTextFitsItsControl) {
             EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()) + indicator, button->width())
                 << button->text().toStdString();
         }
+    }
+}
+
+// The words of a name: runs of letters and digits, and each Chinese character on its own; the
+// menu's mnemonic marks, its shortcut and a trailing "..." left out.
+QStringList NameWords(QString name) {
+    name = name.section(u'\t', 0, 0);
+    name.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.")));
+    QStringList words;
+    QString word;
+    for (QChar c : name) {
+        const bool chinese = c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF;
+        if (c.isLetterOrNumber() && !chinese) {
+            word += c.toLower();
+            continue;
+        }
+        if (!word.isEmpty()) words.append(std::exchange(word, QString()));
+        if (chinese) words.append(c);
+    }
+    if (!word.isEmpty()) words.append(word);
+    return words;
+}
+
+// Whether two texts name one thing: every word of the one with fewer words begins a word of the
+// other ("Журн." and "Журнал") or is that word with at most two letters more ("Failures" and
+// "Failure"); Chinese characters are found among the other's.
+bool NameTheSameThing(const QString& a, const QString& b) {
+    QStringList fewer = NameWords(a), more = NameWords(b);
+    if (fewer.size() > more.size()) std::swap(fewer, more);
+    auto sameWord = [](const QString& word, const QString& other) {
+        return other.startsWith(word) || (word.startsWith(other) && word.size() - other.size() <= 2);
+    };
+    for (const QString& word : fewer) {
+        const bool found =
+            std::any_of(more.begin(), more.end(), [&](const QString& other) { return sameWord(word, other); });
+        if (!found) return false;
+    }
+    return !fewer.isEmpty();
+}
+
+TEST(NameTheSameThingTest, WordsAbbreviatedOrInAnotherOrder) {
+    EXPECT_TRUE(NameTheSameThing(QStringLiteral("Журн. операц."), QStringLiteral("Журнал о&пераций")));
+    EXPECT_TRUE(NameTheSameThing(QStringLiteral("Реал. монитор"), QStringLiteral("&Мониторинг в реальном времени")));
+    EXPECT_TRUE(NameTheSameThing(QStringLiteral("显示设置"), QStringLiteral("显示参数设置(&P)")));
+    EXPECT_TRUE(NameTheSameThing(QStringLiteral("打开文件"), QStringLiteral("打开历史数据文件(&O)\tCtrl+O")));
+    EXPECT_FALSE(NameTheSameThing(QStringLiteral("Журн. алерт."), QStringLiteral("&Журнал аварий")));
+    EXPECT_FALSE(NameTheSameThing(QStringLiteral("Add timestamps"), QStringLiteral(" Add Time Label")));
+    EXPECT_FALSE(NameTheSameThing(QStringLiteral(" Добавить титры"), QStringLiteral(" Добавить метку времени")));
+}
+
+// One thing has one name in a language: a toolbar button and its menu item, a menu item and the
+// dialog it opens, the curve menu's label items and the label dialogs. The built-in texts are the
+// recorder software's own, which names the display settings and the adding of a label in two
+// ways each.
+TEST_P(CommandDialogTextsTest, OneNameForOneThing) {
+    const int language = GetParam();
+    test::BuiltinResourcesAfterwards restore;
+    if (language != 0) {
+        ASSERT_TRUE(LoadLanguageResources(language, QCoreApplication::applicationDirPath()));
+    }
+    test::TempDir dir;
+    AppSettings settings;
+    settings.filePath = QString::fromStdString(dir.File("QRB-Config.ini"));
+    settings.misc.language = language;
+    CMainFrame frame(settings);
+    ASSERT_TRUE(frame.Create());
+    auto menu = [&](int command) { return frame.Action(command)->text(); };
+    auto button = [&](int command) { return frame.Action(command)->iconText(); };
+    auto caption = [](int dialog) { return DialogText(dialog, "caption", FindDialogTemplate(dialog)->caption); };
+    const QString addLabel = QString::fromUtf8(CurveMenuText(language, 3, true));
+    const QString manageLabels = QString::fromUtf8(CurveMenuText(language, 4, true));
+    namespace c = command;
+    namespace r = resource;
+    struct Pair {
+        const char* what;
+        QString one, other;
+        bool recordersOwn;  // two names in the built-in texts
+    } const pairs[] = {
+        {"open", button(c::OpenHistoryFile), menu(c::OpenHistoryFile)},
+        {"print", button(c::PrintPreview), menu(c::PrintPreview)},
+        {"hide", button(c::HideCurves), caption(r::HideCurvesDialog)},
+        {"monitor", button(c::LiveMonitor), menu(c::LiveMonitor)},
+        {"alarms", button(c::AlarmRecords), menu(c::AlarmRecords)},
+        {"alarms dialog", menu(c::AlarmRecords), caption(r::AlarmListDialog)},
+        {"power", button(c::PowerFailureRecords), menu(c::PowerFailureRecords)},
+        {"power dialog", menu(c::PowerFailureRecords), caption(r::PowerRecordDialog)},
+        {"log", button(c::OperationLog), menu(c::OperationLog)},
+        {"log dialog", menu(c::OperationLog), caption(r::SystemLogDialog)},
+        {"accumulation", menu(c::AccumulationList), caption(r::AccumulationDialog)},
+        {"statistics", menu(c::Statistics), caption(r::StatisticsDialog)},
+        {"excel", menu(c::ExportExcel), caption(r::ExcelDialog)},
+        {"print settings", menu(c::PrintSettings), caption(r::PrintSettingsDialog)},
+        {"display settings", button(c::DisplaySettings), menu(c::DisplaySettings)},
+        {"display settings dialog", menu(c::DisplaySettings), caption(r::ViewSettingsDialog), true},
+        {"add label", addLabel, caption(r::AddLabelDialog), true},
+        {"label manager", manageLabels, menu(c::LabelManager)},
+        {"label manager dialog", menu(c::LabelManager), caption(r::LabelManagerDialog)},
+    };
+    for (const Pair& p : pairs) {
+        if (language == 0 && p.recordersOwn) continue;
+        EXPECT_TRUE(NameTheSameThing(p.one, p.other)) << p.what << ": " << p.one.toStdString() << " / " << p.other.toStdString();
     }
 }
 

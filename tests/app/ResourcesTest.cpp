@@ -1,17 +1,24 @@
 // Texts by number from the language files, their fallback to the built-in set, the code tables
-// that follow the language index, and the filling of printf-style texts.
+// that follow the language index, every text of each interface in its own language, the run's
+// language with Qt's translations, and the filling of printf-style texts.
 #include <gtest/gtest.h>
 
 #include "tests/app/AppTestSupport.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QMenuBar>
+#include <functional>
+#include <opencc/opencc.h>
+#include <set>
 
 #include "app/CMainFrame.h"
+#include "app/CQRBApp.h"
 #include "app/CStatusBar.h"
+#include "model/Text.h"
 #include "resources/BuiltinStrings.h"
 #include "resources/DialogTemplates.h"
 #include "resources/LanguageTables.h"
@@ -20,6 +27,8 @@
 #include "resources/Resources.h"
 #include "ui/AppSettings.h"
 #include "ui/Fonts.h"
+#include "ui/Language.h"
+#include "views/dialogs/CViewSetDlg.h"
 
 namespace qrb {
 namespace {
@@ -61,6 +70,167 @@ TEST_P(LanguageFileTest, HasEveryTextTheBuiltinSetHas) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageFileTest, ::testing::Values(1, 2, 3));
 
+// ---- Every text of an interface in its own language ----------------------------------------------
+
+// Whether a text holds Chinese: a Han character, or Chinese or full-width punctuation.
+bool HoldsChinese(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3400 && u <= 0x9FFF) || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+// Whether a text holds a Simplified Chinese character: one the conversion to Traditional Chinese
+// (as Taiwan writes it) changes. Character by character, so no phrase of the conversion's
+// dictionary reads the text another way.
+bool HoldsSimplifiedChinese(const QString& text) {
+    static const opencc_t converter = opencc_open("s2tw.json");
+    if (converter == opencc_t(-1)) {
+        ADD_FAILURE() << "no conversion to Traditional Chinese";
+        return false;
+    }
+    for (QChar c : text) {
+        if (c.unicode() < 0x3400 || c.unicode() > 0x9FFF) continue;
+        const QByteArray character = QString(c).toUtf8();
+        char* converted = opencc_convert_utf8(converter, character.constData(), size_t(character.size()));
+        const bool simplified = converted && character != converted;
+        opencc_convert_utf8_free(converted);
+        if (simplified) return true;
+    }
+    return false;
+}
+
+// Every text the interface of a language shows, named by where it comes from: the string table,
+// menu 128, the dialogs, the toolbar, the curve's context menu, the open dialog's title, the
+// display settings' channel names and the default print title.
+std::vector<std::pair<std::string, QString>> InterfaceTexts(int language) {
+    std::vector<std::pair<std::string, QString>> texts;
+    for (int id : BuiltinStringIds()) texts.emplace_back("string " + std::to_string(id), LoadText(id));
+    std::function<void(const std::vector<MenuItemTemplate>&)> menu = [&](const std::vector<MenuItemTemplate>& items) {
+        for (const MenuItemTemplate& item : items) {
+            if (item.kind == MenuItemTemplate::Separator) continue;
+            texts.emplace_back("menu " + MenuTextKey(item), MenuText(resource::MainFrame, MenuTextKey(item), item.text));
+            menu(item.children);
+        }
+    };
+    menu(MainMenuTemplate());
+    for (const DialogTemplate& dialog : DialogTemplates()) {
+        const std::string name = "dialog " + std::to_string(dialog.id);
+        texts.emplace_back(name + " caption", DialogText(dialog.id, "caption", dialog.caption));
+        for (const ControlTemplate& control : dialog.controls)
+            texts.emplace_back(name + " control " + std::to_string(control.id),
+                               DialogText(dialog.id, std::to_string(control.id), control.text));
+    }
+    for (int item = 0; item < kToolbarItemCount; ++item)
+        texts.emplace_back("toolbar " + std::to_string(item), QString::fromUtf8(ToolbarCaption(language, item)));
+    for (int item = 0; item < kCurveMenuItemCount; ++item)
+        for (bool enabled : {false, true})
+            texts.emplace_back("curve menu " + std::to_string(item), QString::fromUtf8(CurveMenuText(language, item, enabled)));
+    texts.emplace_back("open dialog title", QString::fromUtf8(OpenDialogTitle(language)));
+    AppSettings settings;
+    settings.misc.language = language;
+    settings.ResetCurveSettings();
+    settings.ResetPrintSettings();
+    texts.emplace_back("print title", QString::fromStdU16String(FieldText(settings.print.title)));
+    CViewSetDlg view(settings);
+    auto* channels = view.Get<QComboBox>(control::ViewSetChannel);
+    for (int i = 0; i < channels->count(); ++i) texts.emplace_back("channel name", channels->itemText(i));
+    return texts;
+}
+
+class InterfaceTextsTest : public ::testing::TestWithParam<int> {};
+
+// English and Russian show no Chinese, Traditional Chinese no Simplified Chinese form, but for
+// the language menu's own names of the Chinese languages. (Tags and units come from the file.)
+TEST_P(InterfaceTextsTest, NoSimplifiedChineseLeftInAnotherLanguage) {
+    const int language = GetParam();
+    BuiltinResourcesAfterwards restore;
+    ASSERT_TRUE(LoadLanguageResources(language));
+    const std::set<std::string> languageNames = {"menu " + std::to_string(command::LanguageSimplifiedChinese),
+                                                 "menu " + std::to_string(command::LanguageTraditionalChinese)};
+    const std::vector<std::pair<std::string, QString>> texts = InterfaceTexts(language);
+    ASSERT_GT(texts.size(), 300u);
+    for (const auto& [where, text] : texts) {
+        if (languageNames.count(where)) continue;
+        const bool leftOver = language == kTraditionalChinese ? HoldsSimplifiedChinese(text) : HoldsChinese(text);
+        EXPECT_FALSE(leftOver) << where << ": " << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InterfaceTextsTest, ::testing::Values(1, 2, 3));
+
+// The texts each language once showed in Simplified Chinese or in another's words.
+struct OwnTextCase {
+    const char* name;
+    int language;
+    std::function<QString()> text;
+    const char* expected;
+};
+
+void PrintTo(const OwnTextCase& c, std::ostream* os) { *os << c.name; }
+
+QString DefaultPrintTitle() {
+    AppSettings settings;
+    settings.ResetPrintSettings();
+    return QString::fromStdU16String(FieldText(settings.print.title));
+}
+QString UnknownEvent() { return LoadText(text::UnknownEvent); }
+QString AddLabelItem(int language) { return QString::fromUtf8(CurveMenuText(language, 3, true)); }
+
+const OwnTextCase kOwnTextCases[] = {
+    {"printTitleChinese", 0, DefaultPrintTitle, "历史曲线"},
+    {"printTitleEnglish", 1, DefaultPrintTitle, "History Curve"},
+    {"printTitleTraditional", 2, DefaultPrintTitle, "歷史曲線"},
+    {"printTitleRussian", 3, DefaultPrintTitle, "Исторические кривые"},
+    {"unknownEventChinese", 0, UnknownEvent, "unknow event"},
+    {"unknownEventEnglish", 1, UnknownEvent, "Unknown event"},
+    {"unknownEventTraditional", 2, UnknownEvent, "未知事件"},
+    {"unknownEventRussian", 3, UnknownEvent, "Неизвестное событие"},
+    {"addLabelEnglish", 1, [] { return AddLabelItem(1); }, "Add Time Label"},
+    {"addLabelRussian", 3, [] { return AddLabelItem(3); }, "Добавить метку времени"},
+    {"alarmsRussian", 3, [] { return QString::fromUtf8(ToolbarCaption(3, 10)); }, "Журнал аварий"},
+    {"totalF0English", 1, [] { return LoadText(text::TotalF0Header); }, "Total F0"},
+};
+
+class OwnTextsTest : public ::testing::TestWithParam<OwnTextCase> {};
+
+TEST_P(OwnTextsTest, EachLanguageHasItsOwn) {
+    const OwnTextCase& c = GetParam();
+    BuiltinResourcesAfterwards restore;
+    if (c.language != 0) {
+        ASSERT_TRUE(LoadLanguageResources(c.language));
+    }
+    EXPECT_EQ(c.text(), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OwnTextsTest, ::testing::ValuesIn(kOwnTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The run's language is fixed after the settings are read: the language's resources, Qt's own
+// dialogs in that language, and the print defaults' title in it.
+TEST(StartLanguageTest, ResourcesQtTranslationsAndThePrintTitle) {
+    struct Case {
+        int language;
+        const char* cancel;  // Qt's standard button
+        const char* title;
+    } const cases[] = {{0, "取消", "历史曲线"}, {1, "Cancel", "History Curve"}, {3, "Отмена", "Исторические кривые"},
+                       {2, "取消", "歷史曲線"}};
+    BuiltinResourcesAfterwards restore;
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        AppSettings settings;
+        settings.filePath = folder.filePath(QStringLiteral("QRB-Config.ini"));
+        settings.LoadAllSettings();
+        settings.misc.language = c.language;
+        CQRBApp::StartLanguage(settings, QCoreApplication::applicationDirPath());
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(QString::fromStdU16String(FieldText(settings.print.title)), QString::fromUtf8(c.title));
+    }
+    InstallQtTranslations(kEnglish);  // Qt's own texts as the other tests expect them
+}
+
 TEST(ResourcesTest, LanguageFileSuppliesTextsByNumber) {
     BuiltinResourcesAfterwards restore;
     ASSERT_TRUE(LoadLanguageResources(1));
@@ -89,7 +259,7 @@ TEST(ResourcesTest, MissingLanguageFileKeepsChineseResourcesWhileCodeTablesFollo
     EXPECT_EQ(frame.StatusBar()->PaneText(1), QStringLiteral("设备名称："));
     EXPECT_EQ(QString::fromUtf8(OpenDialogTitle(3)), QStringLiteral("Открыть исторический файл"));
     EXPECT_STREQ(StatusBarFontFor(3).family, "Arial");
-    EXPECT_EQ(StatusBarFontFor(3).pixelHeight, 16);
+    EXPECT_EQ(StatusBarFontFor(3).pixelHeight, 13);
     EXPECT_STREQ(HelpPageFileName(3), "help_eng.html");
     // The product title reads the missing file's version texts: both empty.
     EXPECT_EQ(ProductTitle(3, empty.path()), QStringLiteral(" V"));
@@ -107,7 +277,7 @@ TEST(ResourcesTest, ToolbarCaptionTablesHaveSixteenEntriesWithSeparators) {
         EXPECT_STREQ(ToolbarCaption(language, 2), "XLS");
         EXPECT_STRNE(ToolbarCaption(language, 15), "");
     }
-    EXPECT_STREQ(ToolbarCaption(1, 14), "View Settings");
+    EXPECT_STREQ(ToolbarCaption(1, 14), "Display Settings");
     EXPECT_STREQ(ToolbarCaption(2, 1), "列印");
     EXPECT_STREQ(ToolbarCaption(-1, 0), "打开文件");  // an index outside 0..3 reads the first table
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "export/CPreviewView.h"
 #include "export/CPrintFrame.h"
@@ -292,6 +293,15 @@ TEST_F(PrintPreview, PrintPrintsEveryPageThenCloses) {
     DeleteClosed();
     EXPECT_TRUE(curve.isNull());
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(PrintPreview, EscapeCloses) {
+    CPrintFrame* frame = Open(PrintKind::Curve, 1);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->View(), Qt::Key_Escape);
+    DeleteClosed();
+    EXPECT_TRUE(curve.isNull());
 }
 
 TEST_F(PrintPreview, SaveImageCapturesTheMiddleOfTheView) {

@@ -276,8 +276,8 @@ struct LogTextCase {
 
 TEST(EventParts, LogTexts) {
     const LogTextCase cases[] = {{0, 121, "进入组态界面"}, {7, 130, "修改密码"},     {8, 106, "清除历史数据"},
-                                 {9, 118, "清除报警列表"}, {13, 142, "清除累积报表"}, {14, 0, nullptr},
-                                 {255, 0, nullptr}};
+                                 {9, 118, "清除报警列表"}, {13, 142, "清除累积报表"}, {14, kUnknownEventTextId, "unknow event"},
+                                 {255, kUnknownEventTextId, "unknow event"}};
     EventPartSpec log;
     log.total = uint16_t(std::size(cases));
     log.ringPosition = 0;

@@ -1,12 +1,15 @@
 #include "views/curve/CHistCurveDlg.h"
 
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <cerrno>
 
@@ -164,10 +167,19 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
         progress.exec();
         // Closed before the writer ended: it stops, and the file stays as it was.
         job.Stop();
-        if (result.ok) return;
+        if (result.ok) {
+            ReportExported(path);
+            return;
+        }
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
         else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
     });
+}
+
+void CHistCurveDlg::ReportExported(const QString& path) {
+    // The main window's status bar says so, as it tells what the window shows.
+    if (auto* main = qobject_cast<QMainWindow*>(window()))
+        main->statusBar()->showMessage(FormatText(LoadText(text::SegmentExportDone), {QDir::toNativeSeparators(path)}));
 }
 
 // ---- Layout and keys ----------------------------------------------------------------------------

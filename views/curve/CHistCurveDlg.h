@@ -44,7 +44,8 @@ public:
     void Query();
     // Segment export (1169): a file name asked for, then the pickers' span written to it.
     void ExportSegment();
-    // Writes the span to path with a progress dialog that can cancel; messages on failure.
+    // Writes the span to path with a progress dialog that can cancel; messages on failure, and
+    // the written file named in the main window's status bar.
     void ExportSegmentTo(const QString& path, int64_t start, int64_t end);
     // Toolbar zoom (32890, 32891): the window shrinks or grows by 10 % of its length on each side.
     void OnZoomIn();
@@ -59,6 +60,7 @@ protected:
 
 private:
     void LayoutControls();
+    void ReportExported(const QString& path);
 
     TemplateControls controls_;
     // The start's pickers (1211 date, 1214 time of day) and the end's (1215, 1216).

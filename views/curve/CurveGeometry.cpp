@@ -225,6 +225,22 @@ QString TimeAxisClockText(int64_t t) {
     return QString::asprintf("%02d:%02d:%02d", c.hour(), c.minute(), c.second());
 }
 
+// ---- Time labels --------------------------------------------------------------------------------
+
+QRect BelowTakenBoxes(QRect box, const std::vector<QRect>& taken) {
+    if (box.isEmpty()) return box;
+    // Every move goes below a box the text overlapped, so the top only grows and the walk ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& other : taken) {
+            if (!box.intersects(other)) continue;
+            box.moveTop(other.top() + other.height());
+            moved = true;
+        }
+    }
+    return box;
+}
+
 // ---- Columns and samples ------------------------------------------------------------------------
 
 namespace {
@@ -315,6 +331,23 @@ QRect ReadoutGeometry::Cell(int k) const {
                  kReadoutRowHeight);
 }
 
+namespace {
+
+// Where a readout box the flip rule placed at `box` goes so that it lies wholly inside the plot:
+// where it fits, there; past a side edge, on the other side of the cursor line, or else as far
+// inside as the plot allows; past the bottom or the top, raised or lowered just enough (beside
+// the line, so it covers no part of it). A box larger than the plot keeps its top-left corner in.
+QPoint KeptInside(const QRect& box, int rightOfCursor, int leftOfCursor, QSize plot) {
+    const int maxLeft = std::max(plot.width() - box.width(), 0);
+    const int maxTop = std::max(plot.height() - box.height(), 0);
+    auto fits = [&](int left) { return left >= 0 && left <= maxLeft; };
+    int left = box.left();
+    if (!fits(left)) left = fits(rightOfCursor) ? rightOfCursor : fits(leftOfCursor) ? leftOfCursor : left;
+    return QPoint(std::clamp(left, 0, maxLeft), std::clamp(box.top(), 0, maxTop));
+}
+
+}  // namespace
+
 ReadoutGeometry PlaceReadout(QPoint point, int shownChannels, QSize plotSize, ReadoutFlip& flip) {
     ReadoutGeometry g;
     const int v = std::max(shownChannels, 0);
@@ -323,16 +356,18 @@ ReadoutGeometry PlaceReadout(QPoint point, int shownChannels, QSize plotSize, Re
     g.columnWidth = g.columns * 100 < 190 ? 190 : 100;
     const int width = g.columnWidth * g.columns;
     const int height = kReadoutRowHeight * (g.rows + 1);
-    const int left = flip.left ? point.x() - 1 - width : point.x() + 1;
+    const int rightOfCursor = point.x() + 1, leftOfCursor = point.x() - 1 - width;
+    const int left = flip.left ? leftOfCursor : rightOfCursor;
     const int top = flip.above ? point.y() - height : point.y();
     g.box = QRect(left, top, width, height);
-    // The next box's placement; this one keeps the placement it was given.
+    // The next box's placement follows the flip rule's box.
     const int right = left + width, bottom = top + height;
     if (right >= plotSize.width()) flip.left = true;
     if (left <= 0) flip.left = false;
     const ValueBand band = ValueBand::OnScreen(plotSize.height());
     if (top >= band.bottom) flip.above = true;
     if (bottom <= band.top) flip.above = false;
+    g.box.moveTo(KeptInside(g.box, rightOfCursor, leftOfCursor, plotSize));
     return g;
 }
 

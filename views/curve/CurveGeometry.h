@@ -2,7 +2,8 @@
 // The history curve's geometry as data: the control's areas for a client size, the value band
 // that maps fractions and scale divisions to rows, the scale ticks with their label thinning and
 // texts, the time-grid columns with the ones that carry a label, the column-to-sample mapping and
-// the plot's column steps, the view marker's rectangle, the hit zones and the data readout's box.
+// the plot's column steps, the view marker's rectangle, the hit zones, the data readout's box and
+// where a time label's texts go beside earlier ones.
 // Painting, hit-testing, the readout, the time labels and the printed page all ask these, so they
 // agree column by column. Nothing here draws or knows a widget.
 #include <QRect>
@@ -141,6 +142,13 @@ constexpr int kScreenTimeFontPixels = 12;
 QString TimeAxisDateText(int64_t t);
 QString TimeAxisClockText(int64_t t);
 
+// ---- Time labels ------------------------------------------------------------------------------
+
+// Where a time label's text box goes among the boxes earlier labels' texts took: where it stands
+// when it overlaps none of them, else moved down, below each one it would overlap, until it
+// overlaps none.
+QRect BelowTakenBoxes(QRect box, const std::vector<QRect>& taken);
+
 // ---- Columns and samples ----------------------------------------------------------------------
 
 // Which columns a time label may stand at. On screen any column, each holding the samples from
@@ -211,7 +219,9 @@ constexpr int kReadoutRowsPerColumn = 16;
 
 // The readout box of `shownChannels` channels for a cursor at `point` (plot coordinates) in a
 // plot of `plotSize`: one 190-pixel column, or columns of 100 pixels of up to 16 rows, below a
-// header row. The box takes the placement `flip` gives; `flip` is then updated for the next box.
+// header row. The box takes the placement `flip` gives, and `flip` is then updated for the next
+// box. A box that would reach past the plot's edges goes to the other side of the cursor line
+// and is raised (or lowered) so that it lies wholly inside the plot.
 struct ReadoutGeometry {
     int columns = 0;
     int rows = 0;

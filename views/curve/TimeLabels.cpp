@@ -58,6 +58,9 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
     painter.save();
     painter.setFont(style.font);
     const QFontMetrics metrics(style.font, painter.device());
+    // The boxes the texts of the labels drawn so far cover: a label whose texts would overlap
+    // them writes them lower down, its line staying at its column.
+    std::vector<QRect> taken, own;
     for (int i = 0; i < std::min<int>(store.count, kMaxLabels); ++i) {
         const TimeLabel& label = store.labels[i];
         if (label.time < view.startTime || label.time > view.endTime) continue;
@@ -67,11 +70,20 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
         painter.setPen(QPen(style.lineColour, 1));
         DrawLineTo(painter, QPoint(x, area.top() + style.lineTop), QPoint(x, area.top() + style.lineBottom));
         const QDateTime time = QDateTime::fromSecsSinceEpoch(label.time);
-        const int textX = x + style.textLeft;
-        int textY = area.top() + band.top + style.textTop;
-        for (const QString& text : {QString::fromStdU16String(LabelText(label)),
-                                    time.toString(QStringLiteral("yyyy-MM-dd")), time.toString(QStringLiteral("HH:mm:ss"))}) {
-            DrawTextAt(painter, metrics, QPoint(textX, textY), text);
+        const QString texts[] = {QString::fromStdU16String(LabelText(label)), time.toString(QStringLiteral("yyyy-MM-dd")),
+                                 time.toString(QStringLiteral("HH:mm:ss"))};
+        int textsWidth = 0;
+        for (const QString& text : texts) textsWidth = std::max(textsWidth, metrics.horizontalAdvance(text));
+        const QRect standing(x + style.textLeft, area.top() + band.top + style.textTop, textsWidth,
+                             int(std::size(texts) - 1) * style.textSpacing + metrics.height());
+        const QRect textsBox = BelowTakenBoxes(standing, taken);
+        own.assign(1, textsBox);
+        // Texts moved down keep clear of the label's own values too, which go below them likewise.
+        const bool moved = textsBox != standing;
+        if (moved) taken.push_back(textsBox);
+        int textY = textsBox.top();
+        for (const QString& text : texts) {
+            DrawTextAt(painter, metrics, QPoint(textsBox.left(), textY), text);
             textY += style.textSpacing;
         }
         const SamplePlace place = PlaceAtTime(recording, label.time);
@@ -80,9 +92,13 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
             const LabelValue value = LabelValueAt(recording, s, c, place);
             int y = band.YOfFraction(value.fraction);
             if (y > middle) y -= style.lowerHalfLift;
+            const QRect valueBox = BelowTakenBoxes(
+                QRect(x + style.valueLeft, area.top() + y, metrics.horizontalAdvance(value.text), metrics.height()), taken);
+            own.push_back(valueBox);
             painter.setPen(style.valueColour.isValid() ? style.valueColour : ColourOf(s.channelColour[c]));
-            DrawTextAt(painter, metrics, QPoint(x + style.valueLeft, area.top() + y), value.text);
+            DrawTextAt(painter, metrics, valueBox.topLeft(), value.text);
         }
+        taken.insert(taken.end(), own.begin() + (moved ? 1 : 0), own.end());
     }
     painter.restore();
 }

@@ -51,8 +51,10 @@ TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& settings, bool bl
 // they were added, drawn into `area` (the plot: x from its left edge, the value band's and the
 // style's rows from its top) at the columns of `mapping` (the view's samples spread across the
 // area's width, as the plot's curves are drawn). A label
-// whose sample no column holds is left out. Nothing is drawn unless the label store is bound to
-// the file's label part. The painter's pen and font are as they were afterwards.
+// whose sample no column holds is left out. Where a label's text box or a value text would
+// overlap texts of a label drawn before it, it is written below them, the line staying at its
+// column; labels apart stand as they are. Nothing is drawn unless the label store is bound to the
+// file's label part. The painter's pen and font are as they were afterwards.
 void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
                     const Recording& recording, const CurveDisplaySettings& settings, const TimeLabelStyle& style);
 

@@ -151,9 +151,9 @@ bool CViewSetDlg::ReadControls(CurveDisplaySettings& out) {
     out.scale2Enabled = Get<QCheckBox>(c::ViewSetScale2Enabled)->isChecked() ? 1 : 0;
     out.scale2Vacuum = Get<QCheckBox>(c::ViewSetScale2Vacuum)->isChecked() ? 1 : 0;
     if (!ReadFloat(c::ViewSetScale1Low, out.scale1Low) || !ReadFloat(c::ViewSetScale1High, out.scale1High) ||
-        !ReadInteger(c::ViewSetValueGridCount, 1, INT_MAX, out.valueGridCount) ||
+        !ReadInteger(c::ViewSetValueGridCount, kMinGridCount, kMaxGridCount, out.valueGridCount) ||
         !ReadFloat(c::ViewSetScale2Low, out.scale2Low) || !ReadFloat(c::ViewSetScale2High, out.scale2High) ||
-        !ReadInteger(c::ViewSetTimeGridCount, INT_MIN, INT_MAX, out.timeGridCount) ||
+        !ReadInteger(c::ViewSetTimeGridCount, kMinGridCount, kMaxGridCount, out.timeGridCount) ||
         !ReadInteger(c::ViewSetLineWidth, 1, 5, out.lineWidth))
         return false;
     if (out.scale1Mode == 0) {

@@ -20,6 +20,8 @@ CEventListDlg::CEventListDlg(int templateId, const std::vector<ReportColumn>& co
     if (!list) return;
     SetUpReportList(*list);
     SetReportColumns(*list, columns);
+    // The longer event texts of some languages take the room beside the last column.
+    if (!columns.empty()) FillWithLastColumn(*list, columns.back().width);
     for (const QStringList& row : rows) AddReportRow(*list, row);
 }
 

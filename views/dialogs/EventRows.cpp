@@ -64,7 +64,7 @@ ReportRows LogRows(const Recording& recording) {
     for (int i = 0; i < EntryCount(recording.systemLog); ++i) {
         LogEntry entry;
         int id = LogEventTextId(recording.systemLog, i, &entry);
-        QString event = id ? LoadText(id) : QString::fromLatin1(kUnknownEventText);
+        QString event = LoadText(id);
         // Only a language file without the text gives an empty one; the list stops there.
         if (event.isEmpty()) break;
         rows.push_back({QString::number(i + 1), TimeText(entry.time), event});

@@ -10,6 +10,7 @@
 #include "model/Recording.h"
 #include "resources/ResourceIds.h"
 #include "views/table/PrintedTablePage.h"
+#include "views/table/TableKeys.h"
 
 namespace qrb {
 
@@ -140,6 +141,15 @@ void CHistDataCtrl::ScrollToRow(int64_t row) {
     Redraw();
 }
 
+void CHistDataCtrl::ShowView(const TableView& view) {
+    view_ = view;
+    {
+        QSignalBlocker block(verticalBar_);
+        verticalBar_->setValue(view_.firstRow);
+    }
+    Redraw();
+}
+
 void CHistDataCtrl::ScrollToPosition(int64_t position) {
     view_.horizontalPosition = ClampPosition(position, layout_.HorizontalPositions());
     {
@@ -157,6 +167,12 @@ void CHistDataCtrl::wheelEvent(QWheelEvent* event) {
 }
 
 void CHistDataCtrl::keyPressEvent(QKeyEvent* event) {
+    const int screenRows = WholeRowSlots(rects_.table.height());
+    if (std::optional<TableView> next = ViewAfterKey(view_, event->key(), event->modifiers(), rows_.rowCount, screenRows)) {
+        ShowView(*next);
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Up) ScrollRows(-1);
     else if (event->key() == Qt::Key_Down) ScrollRows(1);
     QWidget::keyPressEvent(event);

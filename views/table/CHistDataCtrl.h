@@ -70,6 +70,8 @@ public:
     void ScrollToRow(int64_t row);
     void ScrollRows(int64_t delta) { ScrollToRow(int64_t(view_.firstRow) + delta); }
     void ScrollToPosition(int64_t position);
+    // The view a key reached (rows, selection), the bar's thumb following, in one redraw.
+    void ShowView(const TableView& view);
 
     QScrollBar* VerticalBar() const { return verticalBar_; }
     QScrollBar* HorizontalBar() const { return horizontalBar_; }

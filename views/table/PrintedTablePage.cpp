@@ -72,6 +72,100 @@ QRect PrintedTableLayout::FooterThird(int third) const {
     return QRect(footer.left() + third * width, footer.top(), width, footer.height());
 }
 
+// ---- Header -------------------------------------------------------------------------------------
+
+namespace {
+
+// A header cell: its lines stacked in slots of equal height across its width.
+struct HeaderCell {
+    QStringList lines;
+    int width = 0;
+    int slotHeight = 0;
+};
+
+bool Fits(const HeaderCell& cell, const QFontMetricsF& metrics) {
+    if (metrics.height() > cell.slotHeight) return false;
+    for (const QString& line : cell.lines)
+        if (metrics.horizontalAdvance(line) > cell.width) return false;
+    return true;
+}
+
+// The largest size up to `pixels` at which the cell holds its lines, from the metrics at `pixels`
+// (text grows with its size).
+double LargestFit(const HeaderCell& cell, const QFontMetricsF& metrics, int pixels) {
+    double scale = std::min(1.0, cell.slotHeight / metrics.height());
+    for (const QString& line : cell.lines) {
+        const double width = metrics.horizontalAdvance(line);
+        if (width > 0) scale = std::min(scale, cell.width / width);
+    }
+    return pixels * scale;
+}
+
+// The tag in two lines as even as they can be, broken between any two characters (a blank at the
+// break goes).
+QStringList TwoLines(const QString& tag, const QFontMetricsF& metrics) {
+    QStringList best;
+    double widest = 0;
+    for (qsizetype i = 1; i < tag.size(); ++i) {
+        if (tag.at(i).isLowSurrogate()) continue;
+        const QString first = tag.left(i).trimmed(), second = tag.mid(i).trimmed();
+        if (first.isEmpty() || second.isEmpty()) continue;
+        const double wider = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (best.isEmpty() || wider < widest) {
+            best = {first, second};
+            widest = wider;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+PrintedHeader FitPrintedHeader(const PrintedTableLayout& layout, const std::vector<ColumnHeader>& headers,
+                               const QString& timeHeader, const QPaintDevice* device) {
+    const int inset = std::max(layout.page.Mm(0.5), 1);  // kept free beside the borders
+    const int rowHeight = layout.rowHeight, thirds = 2 * rowHeight / 3;
+    auto cell = [&](QStringList lines, int width, int slotHeight) {
+        return HeaderCell{std::move(lines), std::max(width - 2 * inset, 0), slotHeight};
+    };
+    const int maximum = std::max(layout.textPixels, 1);
+    const QFontMetricsF full(PixelFont(HeaderFace(), maximum), device);
+    // Per data column the tag on one line, and on two where it has two.
+    std::vector<HeaderCell> oneLine, twoLines;
+    double pixels = maximum;
+    for (const HeaderCell& fixed : {cell({QStringLiteral("##")}, layout.rowNumberWidth, 2 * rowHeight),
+                                    cell({timeHeader}, layout.timeWidth, 2 * rowHeight)})
+        pixels = std::min(pixels, LargestFit(fixed, full, maximum));
+    for (const ColumnHeader& header : headers) {
+        oneLine.push_back(cell({header.tag, header.unit}, layout.dataWidth, rowHeight));
+        QStringList broken = TwoLines(header.tag, full);
+        double best = LargestFit(oneLine.back(), full, maximum);
+        if (!broken.isEmpty()) {
+            broken.append(header.unit);
+            twoLines.push_back(cell(broken, layout.dataWidth, thirds));
+            best = std::max(best, LargestFit(twoLines.back(), full, maximum));
+        } else {
+            twoLines.push_back(HeaderCell{});
+        }
+        pixels = std::min(pixels, best);
+    }
+    // Text does not grow quite in step with its size: step down until every cell holds its text.
+    PrintedHeader fitted;
+    for (fitted.pixels = std::max(int(pixels), 1);; --fitted.pixels) {
+        const QFontMetricsF metrics(PixelFont(HeaderFace(), fitted.pixels), device);
+        fitted.columns.clear();
+        bool all = true;
+        for (size_t i = 0; i < headers.size(); ++i) {
+            const bool whole = Fits(oneLine[i], metrics);
+            const bool broken = !whole && !twoLines[i].lines.isEmpty() && Fits(twoLines[i], metrics);
+            all = all && (whole || broken);
+            fitted.columns.push_back(broken ? twoLines[i].lines : oneLine[i].lines);
+        }
+        if (all || fitted.pixels <= 1) break;
+    }
+    return fitted;
+}
+
 PrintedTableFooter TableFooterTexts(const Recording& recording, int page, int pageCount) {
     return {LoadText(text::PrintDevice) + QString::fromStdU16String(FieldText(recording.config.deviceName)),
             LoadText(text::PrintInterval) + FormatText(LoadText(text::IntervalSeconds), {recording.config.interval}),
@@ -108,8 +202,7 @@ private:
     }
 
     // A cell's text in the painter's font (whose metrics are given), or smaller (down to half its
-    // height) so that it fits the cell's width: narrow columns would cut a tag or a value at both
-    // ends.
+    // height) so that it fits the cell's width: narrow columns would cut a value at both ends.
     void FittedText(const QRect& box, const QString& text, const QFontMetrics& metrics) {
         if (box.width() < 1 || text.isEmpty()) return;
         const QFont font = painter_.font();
@@ -161,18 +254,23 @@ private:
     }
 
     void Header() {
-        painter_.setFont(PixelFont(HeaderFace(), layout_.textPixels));
-        const QFontMetrics metrics(painter_.font(), painter_.device());
+        std::vector<ColumnHeader> headers;
+        for (const TableColumn& column : columns_) headers.push_back(DataColumnHeader(recording_, column));
+        const QString time = LoadText(text::TimeHeader);
+        const PrintedHeader fitted = FitPrintedHeader(layout_, headers, time, painter_.device());
+        painter_.setFont(PixelFont(HeaderFace(), fitted.pixels));
         const int top = layout_.frame.top(), h = layout_.rowHeight;
         auto twoRows = [&](int index) { return QRect(layout_.ColumnLeft(index), top, layout_.ColumnWidth(index), 2 * h); };
         Text(twoRows(0), kCentred, QStringLiteral("##"));
-        Text(twoRows(1), kCentred, LoadText(text::TimeHeader));
+        Text(twoRows(1), kCentred, time);
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int index = 2 + int(i);
-            const ColumnHeader header = DataColumnHeader(recording_, columns_[i]);
-            const QRect first(layout_.ColumnLeft(index), top + kHeaderDrop, layout_.ColumnWidth(index), h);
-            FittedText(first, header.tag, metrics);
-            FittedText(first.translated(0, h), header.unit, metrics);
+            const QStringList& lines = fitted.columns[i];
+            // A tag on one line and its unit take a header row each; two lines and the unit a third.
+            const int slot = lines.size() > 2 ? 2 * h / 3 : h;
+            for (qsizetype k = 0; k < lines.size(); ++k)
+                Text(QRect(layout_.ColumnLeft(index), top + kHeaderDrop + int(k) * slot, layout_.ColumnWidth(index), slot),
+                     kCentred, lines[k]);
         }
     }
 

@@ -6,13 +6,16 @@
 // Values are black: paper has no alarm colouring.
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
 #include "model/RowSet.h"
 #include "model/TableCells.h"
 #include "ui/PageMetrics.h"
+#include "views/table/TableLayout.h"
 
+class QPaintDevice;
 class QPainter;
 
 namespace qrb {
@@ -54,6 +57,17 @@ struct PrintedTableLayout {
 };
 
 PrintedTableLayout LayoutPrintedTablePage(QSize size, PageScale page, int dataColumns);
+
+// The header's texts on paper, all in one font size: the largest (up to the layout's text size)
+// at which every text fits its cell, the narrowest column deciding. A tag too wide for its column
+// is broken over two lines before it is made smaller: the tag's lines and the unit then share the
+// header's two rows in thirds.
+struct PrintedHeader {
+    int pixels = 0;
+    std::vector<QStringList> columns;  // per data column: the tag's line or two lines, then the unit
+};
+PrintedHeader FitPrintedHeader(const PrintedTableLayout& layout, const std::vector<ColumnHeader>& headers,
+                               const QString& timeHeader, const QPaintDevice* device);
 
 // The footer's texts: device, interval, and "page - count".
 struct PrintedTableFooter {

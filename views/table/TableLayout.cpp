@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+
 namespace qrb {
 
 namespace {
 
 constexpr const char16_t* kF0Header = u"F0";
-constexpr const char16_t* kTotalF0Header = u"总F0";
 constexpr const char16_t* kF0Unit = u"min";
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
@@ -45,7 +47,7 @@ ColumnHeader DataColumnHeader(const Recording& recording, const TableColumn& col
             return {QString::fromStdU16String(FieldText(channel.tag)), QString::fromStdU16String(FieldText(channel.unit))};
         }
         case ColumnKind::F0: return {QString::fromUtf16(kF0Header), QString::fromUtf16(kF0Unit)};
-        case ColumnKind::TotalF0: return {QString::fromUtf16(kTotalF0Header), QString::fromUtf16(kF0Unit)};
+        case ColumnKind::TotalF0: return {LoadText(text::TotalF0Header), QString::fromUtf16(kF0Unit)};
     }
     return {};
 }
@@ -65,6 +67,8 @@ int VisibleRowSlots(int height) {
     int below = height - kTableHeaderHeight;
     return below <= 0 ? 0 : (below + kTableRowHeight - 1) / kTableRowHeight;
 }
+
+int WholeRowSlots(int height) { return std::max(height - kTableHeaderHeight, 0) / kTableRowHeight; }
 
 TableLayout::TableLayout() : widths_{kRowNumberColumnWidth, kTimeColumnWidth} {}
 

@@ -34,8 +34,8 @@ int TagColumnWidth(std::u16string_view tag);
 // shown flag; the total F0 column always shows.
 bool IsColumnShown(const Recording& recording, const TableColumn& column);
 
-// The two header lines of a data column: tag and unit, "F0" and "min", "总F0" and "min". The
-// screen puts the unit in brackets, paper does not.
+// The two header lines of a data column: tag and unit, "F0" and "min", the language's total F0
+// text ("总F0") and "min". The screen puts the unit in brackets, paper does not.
 struct ColumnHeader {
     QString tag;
     QString unit;
@@ -54,6 +54,8 @@ TableRects TableRectsFor(QSize client);
 
 // Table rows whose top lies inside a table of `height` pixels, below the header.
 int VisibleRowSlots(int height);
+// Table rows wholly inside it: a screen of rows.
+int WholeRowSlots(int height);
 // Top of row slot k.
 constexpr int RowSlotTop(int k) { return kTableHeaderHeight + kTableRowHeight * k; }
 // The row slot under y, counted from the first row below the header and cut toward zero, so the

@@ -231,9 +231,9 @@ TEST_F(CurveControl, ContextMenuInEveryLanguage) {
         const char* disable;
         const char* add;
     } const cases[] = {{0, "设为开始时间", "停用光标和数据", "增加时间标签"},
-                       {1, "Set start time", "Disable cursors and data", "Add timestamps"},
+                       {1, "Set start time", "Disable cursors and data", "Add Time Label"},
                        {2, "設為開始時間", "停用光標和數據", "添加時間標籤"},
-                       {3, "Установить как время начала", "Отключить курсор и данные", " Добавить титры"},
+                       {3, "Установить как время начала", "Отключить курсор и данные", "Добавить метку времени"},
                        {7, "设为开始时间", "停用光标和数据", "增加时间标签"}};
     for (const auto& c : cases) {
         Settings().misc.language = c.language;

@@ -413,10 +413,12 @@ TEST(ReadoutGeometryTest, FlipsWithHysteresis) {
         {{300, 100}, 109, 100, true, false},   // still left of the cursor
         {{191, 100}, 0, 100, false, false},    // touches the left edge: back to the right
         {{191, 100}, 192, 100, false, false},
-        {{191, 363}, 192, 363, false, true},   // into the bottom 37 rows: the next box goes above
+        {{191, 363}, 192, 292, false, true},   // into the bottom 37 rows: the next box goes above;
+                                               // this one is raised to stay inside
         {{191, 300}, 192, 192, false, true},
         {{191, 115}, 192, 7, false, true},
-        {{191, 7}, 192, -101, false, false},   // its bottom reaches the top 7 rows: back below
+        {{191, 7}, 192, 0, false, false},      // its bottom reaches the top 7 rows: back below;
+                                               // this one is lowered to stay inside
         {{191, 7}, 192, 7, false, false},
     };
     for (const Step& s : steps) {
@@ -428,6 +430,46 @@ TEST(ReadoutGeometryTest, FlipsWithHysteresis) {
     }
     EXPECT_TRUE(OverTimeLabels(371, 400));
     EXPECT_FALSE(OverTimeLabels(370, 400));
+}
+
+// A box the flip rule would put past an edge of the plot goes to the other side of the cursor
+// line and is raised or lowered, so it lies wholly inside the plot beside the line.
+struct EdgeCase {
+    const char* name;
+    QPoint cursor;
+    ReadoutFlip flip;  // as the previous box left it
+    int channels;
+    QPoint boxAt;
+};
+
+class ReadoutAtTheEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(ReadoutAtTheEdges, StaysInsideThePlotBesideTheCursorLine) {
+    const EdgeCase& e = GetParam();
+    const QSize plot(600, 400);
+    ReadoutFlip flip = e.flip;
+    const ReadoutGeometry g = PlaceReadout(e.cursor, e.channels, plot, flip);
+    EXPECT_EQ(g.box.topLeft(), e.boxAt);
+    EXPECT_TRUE(QRect(QPoint(0, 0), plot).contains(g.box)) << g.box.x() << "," << g.box.y();
+    EXPECT_TRUE(g.box.right() < e.cursor.x() || g.box.left() > e.cursor.x());
+}
+
+// 16 channels: 190 × 306; 20 channels: 200 × 306; 5 channels: 190 × 108.
+INSTANTIATE_TEST_SUITE_P(Edges, ReadoutAtTheEdges,
+                         ::testing::Values(EdgeCase{"fits", {100, 50}, {}, 16, {101, 50}},
+                                           EdgeCase{"right", {590, 50}, {}, 16, {399, 50}},
+                                           EdgeCase{"rightTwoColumns", {500, 50}, {}, 20, {299, 50}},
+                                           EdgeCase{"left", {10, 50}, {true, false}, 16, {11, 50}},
+                                           EdgeCase{"bottom", {100, 360}, {}, 16, {101, 94}},
+                                           EdgeCase{"top", {100, 20}, {false, true}, 5, {101, 0}},
+                                           EdgeCase{"bottomRight", {590, 360}, {}, 16, {399, 94}},
+                                           EdgeCase{"topLeft", {10, 20}, {true, true}, 16, {11, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A plot smaller than the box: the box's top-left corner stays in the plot.
+TEST(ReadoutGeometryTest, BoxLargerThanThePlotStartsAtItsCorner) {
+    ReadoutFlip flip;
+    EXPECT_EQ(PlaceReadout(QPoint(100, 60), 16, QSize(150, 100), flip).box.topLeft(), QPoint(0, 0));
 }
 
 }  // namespace

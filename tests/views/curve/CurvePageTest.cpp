@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -220,6 +224,20 @@ TEST_F(CurvePage, SegmentExportWritesThePickersSpan) {
     EXPECT_EQ(copy.history.FirstTime(), First() + 1000);
     EXPECT_EQ(copy.history.LastTime(), First() + 2000);
     EXPECT_EQ(copy.history.LastSample() - copy.history.FirstSample(), 100);
+}
+
+// A written segment is named in the main window's status bar, as a finished export is reported.
+TEST_F(CurvePage, SegmentExportSaysWhenItIsDone) {
+    QMainWindow main;
+    page.setParent(&main);
+    const QString target = QString::fromStdString(fixture.dir.File("done.QRB"));
+    CapturedMessages messages;
+    page.ExportSegmentTo(target, First(), First() + 1000);
+    const QString shown = main.statusBar()->currentMessage();
+    page.setParent(nullptr);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(shown, QStringLiteral("片段转存完成：") + QDir::toNativeSeparators(target));
+    EXPECT_TRUE(QFileInfo::exists(target));
 }
 
 TEST_F(CurvePage, SegmentExportFailuresAreReportedAndLeaveNoFile) {

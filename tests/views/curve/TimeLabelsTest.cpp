@@ -1,8 +1,8 @@
 // Time labels on the plot, checked by their pixels: the line at the column of the label's sample
 // down to the value band's bottom, the text, date and time right of it from 4 rows below the
 // band's top, each shown channel's value at its curve's row or 12 rows higher in the band's lower
-// half; nothing outside the view or without a label part; the values by the channels' scales; and
-// the printed page's style.
+// half; nothing outside the view or without a label part; the values by the channels' scales;
+// the printed page's style; and overlapping labels drawn apart, on screen and on paper.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -37,6 +37,25 @@ CurvePlan LabelRecording() {
     plan.samples = 2001;
     plan.raw = [](uint32_t, int c) -> uint16_t { return c == 0 ? kQuarter : c == 1 ? kThreeQuarters : 32768; };
     return plan;
+}
+
+// Where the second of two labels put its texts: the bounding box of the pixels of `rect` near
+// `colour` (every component within 60) that the picture with both labels has and the picture
+// with the first alone lacks, outside the second label's line (column `line`) and row `skipRow`
+// (a curve's).
+QRect SecondLabelPixels(const QImage& firstAlone, const QImage& both, QRect rect, QColor colour, int line,
+                        int skipRow = -1) {
+    auto near = [&](QColor c) {
+        return std::abs(c.red() - colour.red()) <= 60 && std::abs(c.green() - colour.green()) <= 60 &&
+               std::abs(c.blue() - colour.blue()) <= 60;
+    };
+    QRect box;
+    const QRect clipped = rect & both.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (x != line && y != skipRow && near(PixelColour(both, x, y)) && !near(PixelColour(firstAlone, x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 class TimeLabelPicture : public ::testing::Test {
@@ -115,6 +134,69 @@ TEST_F(TimeLabelPicture, AValueInTheLowerHalfStandsTwelveRowsAboveItsCurvePoint)
     EXPECT_LE(upperText.bottom(), upper + 12);
     // A hidden channel has neither curve nor value.
     EXPECT_TRUE(PixelsNear(plot, plot.rect(), kGreen).isEmpty());
+}
+
+// Two labels ten columns apart (a power failure and its end): the second one's texts and values
+// stand below the first one's, its line at its own column. Labels far apart stand where they
+// would alone.
+TEST_F(TimeLabelPicture, OverlappingLabelsAreDrawnApart) {
+    const int b = Band().bottom;
+    const int near = kColumn + 10, far = kColumn + 250;
+    Draw({{TimeAtColumn(kColumn), "Power off"}});
+    const QImage first = Plot().copy();
+    const QRect firstTexts = PixelsNear(first, QRect(kColumn + 1, 0, 200, 80), kBlack);
+    ASSERT_FALSE(firstTexts.isEmpty());
+
+    Draw({{TimeAtColumn(kColumn), "Power off"}, {TimeAtColumn(near), "Power on"}});
+    const QImage both = Plot().copy();
+    EXPECT_EQ(CountInColumn(both, near, 0, b, kBlack), b - 2);  // the line, under the two curves
+    const QRect secondTexts = SecondLabelPixels(first, both, QRect(kColumn + 1, 0, 250, 200), kBlack, near);
+    ASSERT_FALSE(secondTexts.isEmpty());
+    EXPECT_GE(secondTexts.left(), near + 2);
+    EXPECT_GT(secondTexts.top(), firstTexts.bottom());
+    EXPECT_LT(secondTexts.top(), firstTexts.bottom() + 16);  // right below them
+    for (const auto& [colour, row] : {std::pair(kRed, RowOf(kQuarter)), std::pair(kBlue, RowOf(kThreeQuarters))}) {
+        const QRect firstValue = PixelsNear(first, QRect(kColumn + 1, row - 40, 100, 80), colour, row);
+        const QRect secondValue = SecondLabelPixels(first, both, QRect(kColumn + 1, row - 40, 100, 120), colour, near, row);
+        ASSERT_FALSE(firstValue.isEmpty());
+        ASSERT_FALSE(secondValue.isEmpty());
+        EXPECT_GE(secondValue.left(), near + 2);
+        EXPECT_GT(secondValue.top(), firstValue.bottom());
+    }
+
+    Draw({{TimeAtColumn(kColumn), "Power off"}, {TimeAtColumn(far), "Power on"}});
+    const QRect farTexts = SecondLabelPixels(first, Plot(), QRect(far + 1, 0, 200, 80), kBlack, far);
+    EXPECT_EQ(farTexts.top(), firstTexts.top());
+}
+
+// On paper likewise, in the page's style.
+TEST_F(TimeLabelPicture, OverlappingLabelsAreDrawnApartOnPaper) {
+    const QRect area(200, 150, 2600, 1700);
+    const ValueBand band{70, 1700 - 212};
+    canvas.SetViewTimes(fixture.TimeOf(0), fixture.TimeOf(99));
+    const ViewWindow& view = canvas.View();
+    const ColumnMapping mapping{view.firstSample, view.lastSample, area.width()};
+    const int step = PlotColumnStep(mapping, 1);
+    const TimeLabelStyle style = PaperTimeLabelStyle(settings.curve, false, band, step);  // texts black, values red, blue
+    auto page = [&](const std::vector<std::pair<int64_t, std::string>>& labels) {
+        fixture.SetLabels(labels);
+        QImage image(3000, 2000, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawTimeLabels(painter, area, band, view, mapping, fixture.recording, settings.curve, style);
+        return image;
+    };
+    const int firstLine = area.left() + mapping.ColumnReaching(view.firstSample + 50, {step, true});
+    const int line = area.left() + mapping.ColumnReaching(view.firstSample + 52, {step, true});
+    ASSERT_LT(line - firstLine, 100);
+    const QImage first = page({{fixture.TimeOf(50), "Power off"}});
+    const QImage both = page({{fixture.TimeOf(50), "Power off"}, {fixture.TimeOf(52), "Power on"}});
+    const QRect texts(firstLine + 1, area.top(), 800, area.height());
+    const QRect firstTexts = PixelsNear(first, texts, kBlack);
+    const QRect secondTexts = SecondLabelPixels(first, both, texts, kBlack, line);
+    ASSERT_FALSE(secondTexts.isEmpty());
+    EXPECT_GE(secondTexts.left(), line + 12);
+    EXPECT_GT(secondTexts.top(), firstTexts.bottom());
 }
 
 // Where a label is drawn: the view's samples and the label part decide.

@@ -1,4 +1,5 @@
-// The four event list dialogs: columns, rows from the recording's event lists, copying.
+// The four event list dialogs: columns (the last one reaching the list's edge), rows from the
+// recording's event lists, copying.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "model/Recording.h"
@@ -202,8 +204,33 @@ TEST_F(EventDialogs, TextsFollowTheLanguageResources) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Operation Log"));
     EXPECT_EQ(dialog.List()->headerItem()->text(2), QStringLiteral("Operation event"));
     EXPECT_EQ(Rows(dialog)[0][2], QStringLiteral("Change system time"));
-    EXPECT_EQ(Rows(dialog)[1][2], QStringLiteral("unknow event"));
+    EXPECT_EQ(Rows(dialog)[1][2], QStringLiteral("Unknown event"));
     EXPECT_EQ(dialog.ControlText(control::Cancel), QStringLiteral("Cancel"));
+}
+
+// Shown, a list's last column reaches the list's right edge, never narrower than stated: the
+// Russian log's longest event text fits there whole.
+TEST_F(EventDialogs, TheLastColumnTakesTheRoomBesideIt) {
+    ASSERT_TRUE(LoadLanguageResources(3));
+    r.systemLog.count = 2;
+    r.systemLog.entries[0] = {kTime, 10};  // "Очистка записей отключения питания"
+    r.systemLog.entries[1] = {kTime, 0};
+    CSystemLogDlg dialog(r);
+    SetCurrentResources(LanguageModule());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget* list = dialog.List();
+    QHeaderView* header = list->header();
+    const int columns = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2);
+    EXPECT_EQ(columns, std::max(list->viewport()->width(), 50 + 180 + 200));
+    EXPECT_GE(header->sectionSize(2), 200);
+    const QString longest = Rows(dialog)[0][2];
+    ASSERT_EQ(longest, QStringLiteral("Очистка записей отключения питания"));
+    EXPECT_LT(list->fontMetrics().horizontalAdvance(longest) + 12, header->sectionSize(2));
+    // A narrower first column leaves its room to the last.
+    const int last = header->sectionSize(2);
+    header->resizeSection(0, 30);
+    EXPECT_EQ(header->sectionSize(2), last + 20);
 }
 
 }  // namespace

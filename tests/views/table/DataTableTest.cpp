@@ -8,8 +8,12 @@
 #include <QTest>
 #include <functional>
 
+#include "model/Container.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
 #include "tests/views/table/TableFixture.h"
 #include "views/table/CHistDataCtrl.h"
+#include "views/table/TableKeys.h"
 
 namespace qrb {
 namespace {
@@ -190,6 +194,118 @@ TEST_F(DataTableTest, LayoutRecomputedOnlyWhenCleared) {
     EXPECT_EQ(table.Layout().Width(1), 200);  // the row-number and time columns keep theirs
     EXPECT_EQ(table.View().selectionAnchor, 2);
     EXPECT_EQ(table.View().selectionEnd, 2);
+}
+
+// ---- Keys over ten million rows -----------------------------------------------------------------
+
+constexpr int32_t kManyRows = 10'000'000;
+
+// A ten-million-row table of one-second records, written only at its ends (the rest of the file is
+// a hole that costs no disk), in a window of 16 whole rows, scrolled to row 5,000,000 with row
+// 5,000,010 selected.
+class ManyRowsTable : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new test::TempDir;
+        path = dir->File("rows10M.QRB");
+        const std::vector<test::RecordStretch> written = {{0, 100}, {uint32_t(kManyRows) - 100, 100}};
+        ASSERT_TRUE(test::WriteSparseLinearHistoryFile(path, {1'700'000'000, uint32_t(kManyRows), 2}, written,
+                                                       [](uint32_t k, int c) { return uint16_t(k + uint32_t(c)); }));
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(LoadRecording(recording, path), LoadResult::Loaded);
+        recording.config.deviceType = 2;
+        recording.config.channelCount = 2;
+        for (int c = 0; c < 2; ++c) recording.channels[c].shown = 1;
+        table.resize(800, 400);
+        table.SetRecording(&recording);
+        table.SetTimeRange(recording.history.FirstTime(), recording.history.LastTime());
+        table.InvalidateLayout();
+        table.EnsureLayout();
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        ASSERT_EQ(table.Rows().rowCount, kManyRows);
+        ASSERT_EQ(WholeRowSlots(table.Rects().table.height()), 16);
+        TableView start;
+        start.firstRow = 5'000'000;
+        start.selectionAnchor = start.selectionEnd = 5'000'010;
+        table.ShowView(start);
+    }
+
+    static test::TempDir* dir;
+    static std::string path;
+    Recording recording;
+    CHistDataCtrl table;
+};
+
+test::TempDir* ManyRowsTable::dir = nullptr;
+std::string ManyRowsTable::path;
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int32_t firstRow;
+    int64_t selectionEnd;  // the anchor stays at 5,000,010
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier, kShift = Qt::ShiftModifier, kCtrl = Qt::ControlModifier;
+
+const KeyCase kKeyCases[] = {
+    {"home", Qt::Key_Home, kNone, 0, 5'000'010},
+    {"end", Qt::Key_End, kNone, kManyRows - 16, 5'000'010},  // the last row at the window's bottom
+    {"pageDown", Qt::Key_PageDown, kNone, 5'000'016, 5'000'010},
+    {"pageUp", Qt::Key_PageUp, kNone, 4'999'984, 5'000'010},
+    {"ctrlHome", Qt::Key_Home, kCtrl, 0, 5'000'010},
+    {"ctrlEnd", Qt::Key_End, kCtrl, kManyRows - 16, 5'000'010},
+    {"shiftHome", Qt::Key_Home, kShift, 0, 0},
+    {"shiftEnd", Qt::Key_End, kShift, kManyRows - 16, kManyRows - 1},
+    {"shiftPageDown", Qt::Key_PageDown, kShift, 5'000'011, 5'000'026},  // the end comes into view
+    {"shiftPageUp", Qt::Key_PageUp, kShift, 4'999'994, 4'999'994},
+    {"ctrlShiftHome", Qt::Key_Home, kCtrl | kShift, 0, 0},
+    {"ctrlShiftEnd", Qt::Key_End, kCtrl | kShift, kManyRows - 16, kManyRows - 1},
+};
+
+class TableKeys : public ManyRowsTable, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(TableKeys, ReachTheirRowInOneRedraw) {
+    const KeyCase& k = GetParam();
+    const uint64_t frames = table.FramesComposed();
+    QTest::keyClick(&table, k.key, k.modifiers);
+    EXPECT_EQ(table.View().firstRow, k.firstRow);
+    EXPECT_EQ(table.VerticalBar()->value(), k.firstRow);
+    EXPECT_EQ(table.View().selectionAnchor, 5'000'010);
+    EXPECT_EQ(table.View().selectionEnd, k.selectionEnd);
+    EXPECT_EQ(table.FramesComposed(), frames + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TableKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At the ends the keys stop: Page Down on the last screen and Page Up on the first stay, and a
+// selection end past the rows comes back to them.
+TEST(TableKeysTest, StopAtTheEnds) {
+    TableView last;
+    last.firstRow = 84;
+    EXPECT_EQ(ViewAfterKey(last, Qt::Key_PageDown, Qt::NoModifier, 100, 16)->firstRow, 84);
+    TableView scrolledPast;  // the scroll bar goes as far as the last row alone
+    scrolledPast.firstRow = 99;
+    EXPECT_EQ(ViewAfterKey(scrolledPast, Qt::Key_PageDown, Qt::NoModifier, 100, 16)->firstRow, 99);
+    EXPECT_EQ(ViewAfterKey(scrolledPast, Qt::Key_End, Qt::NoModifier, 100, 16)->firstRow, 84);
+    TableView first;
+    EXPECT_EQ(ViewAfterKey(first, Qt::Key_PageUp, Qt::NoModifier, 100, 16)->firstRow, 0);
+    TableView shortTable;
+    EXPECT_EQ(ViewAfterKey(shortTable, Qt::Key_End, Qt::NoModifier, 10, 16)->firstRow, 0);
+    shortTable.selectionEnd = 500;
+    EXPECT_EQ(ViewAfterKey(shortTable, Qt::Key_PageDown, Qt::ShiftModifier, 10, 16)->selectionEnd, 9);
+    EXPECT_FALSE(ViewAfterKey(first, Qt::Key_Left, Qt::NoModifier, 100, 16));
+    EXPECT_FALSE(ViewAfterKey(first, Qt::Key_Home, Qt::AltModifier, 100, 16));
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The printed data table on images of known resolution: pages of 50 rows, the page layout in
 // millimetres, the footer's page numbers, the columns that print (the screen's rule for hidden
-// channels' F0 columns), a page without data columns, and black values where the screen is red.
+// channels' F0 columns), a page without data columns, black values where the screen is red, and
+// the header's texts in one size that fits, tags broken over two lines before they shrink.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include "model/Container.h"
+#include "model/DemoRecording.h"
+#include "ui/Fonts.h"
 
 #include "tests/views/ViewTestSupport.h"
 #include "tests/views/table/TableFixture.h"
@@ -133,6 +139,85 @@ TEST(PrintedTablePageTest, NoShownColumnPrintsNumbersAndTimes) {
     // Right of the time column: the row lines only.
     const int right = l.ColumnLeft(1) + l.timeWidth;
     EXPECT_EQ(CountPixels(page, QRect(QPoint(right + 4, l.RowTop(0) + 2), QPoint(l.frame.right() - 4, l.RowTop(1) - 2)), IsDark), 0);
+}
+
+// ---- Header ---------------------------------------------------------------------------------------
+
+struct HeaderCase {
+    const char* name;
+    std::vector<std::pair<const char16_t*, const char16_t*>> columns;  // tag, unit
+    bool smaller;       // smaller than the layout's text size
+    int brokenAtLeast;  // columns whose tag takes two lines
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+const HeaderCase kHeaderCases[] = {
+    {"fourWideColumns", {{u"TT-101", u"kPa"}, {u"PT-202", u"kPa"}, {u"FT-303", u"kPa"}, {u"LT-404", u"kPa"}}, false, 0},
+    {"sixteenChannels",
+     {{u"炉膛温度", u"℃"}, {u"TT-102", u"℃"}, {u"环境温度", u"℃"}, {u"PT-201", u"MPa"}, {u"PT-202", u"kPa"},
+      {u"FT-301", u"m3/h"}, {u"FT-302", u"t/h"}, {u"LT-401", u"%"}, {u"真空度", u"Pa"}, {u"AT-601", u"PH"},
+      {u"AT-602", u"%O2"}, {u"CT-701", u"uS/cm"}, {u"Steam Flow", u"t/h"}, {u"TT-104", u"℃"}, {u"TT-105", u"℃"},
+      {u"TT-106", u"℃"}},
+     true, 2},
+};
+
+class PrintedHeaderFit : public ::testing::TestWithParam<HeaderCase> {};
+
+// On A4 portrait at 300 dpi: every header text in one size, each fitting its cell with half a
+// millimetre free beside the borders; a tag too wide for one line takes two (its unit a third of
+// the header), so it stays larger than on one line.
+TEST_P(PrintedHeaderFit, OneSizeTheLargestThatFitsTagsBrokenBeforeShrunk) {
+    const HeaderCase& c = GetParam();
+    const QImage page = PageImage(210, 297, 300);
+    const PrintedTableLayout l = LayoutPrintedTablePage(page.size(), SurfaceOf(page).Scale(), int(c.columns.size()));
+    std::vector<ColumnHeader> headers;
+    for (const auto& [tag, unit] : c.columns) headers.push_back({QString::fromUtf16(tag), QString::fromUtf16(unit)});
+    const PrintedHeader fitted = FitPrintedHeader(l, headers, QStringLiteral("时间"), &page);
+    ASSERT_EQ(fitted.columns.size(), headers.size());
+    EXPECT_EQ(fitted.pixels < l.textPixels, c.smaller);
+    const QFontMetricsF metrics(PixelFont(QStringLiteral("Microsoft Yahei"), fitted.pixels), &page);
+    const QFontMetricsF full(PixelFont(QStringLiteral("Microsoft Yahei"), l.textPixels), &page);
+    const int inside = l.dataWidth - 2 * l.page.Mm(0.5);
+    int broken = 0;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const QStringList& lines = fitted.columns[i];
+        SCOPED_TRACE(headers[i].tag.toStdString());
+        ASSERT_TRUE(lines.size() == 2 || lines.size() == 3);
+        EXPECT_EQ(lines.back(), headers[i].unit);
+        EXPECT_EQ(lines.mid(0, lines.size() - 1).join(QString()).remove(u' '), QString(headers[i].tag).remove(u' '));
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), inside) << line.toStdString();
+        EXPECT_LE(metrics.height(), lines.size() == 3 ? 2 * l.rowHeight / 3 : l.rowHeight);
+        if (lines.size() == 3) {
+            ++broken;
+            // Two lines hold the tag larger than one line could.
+            EXPECT_GT(fitted.pixels, l.textPixels * inside / full.horizontalAdvance(headers[i].tag));
+        }
+    }
+    EXPECT_GE(broken, c.brokenAtLeast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, PrintedHeaderFit, ::testing::ValuesIn(kHeaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The demo recording's 16 channels on paper: no header text reaches a column border.
+TEST(PrintedTablePageTest, HeaderTextsKeepOffTheColumnBorders) {
+    test::TempDir dir;
+    Recording r;
+    ASSERT_EQ(LoadRecording(r, dir.Write("demo.QRB", BuildDemoRecording())), LoadResult::Loaded);
+    const RowSet rows = WholeRows(r);
+    QImage page = PageImage(210, 297, 300);
+    QPainter painter(&page);
+    const PrintedTableLayout l = DrawPrintedTablePage(painter, SurfaceOf(page), r, rows, 1, 1);
+    painter.end();
+    ASSERT_EQ(l.dataColumns, 16);
+    const QRect header(l.frame.left(), l.frame.top() + 3, l.frame.width(), 2 * l.rowHeight - 4);
+    EXPECT_GT(CountPixels(page, QRect(l.ColumnLeft(2) + 2, header.top(), l.dataWidth - 4, header.height()), IsDark), 0);
+    for (int index = 2; index < 2 + l.dataColumns - 1; ++index) {
+        const int border = l.ColumnLeft(index) + l.dataWidth;
+        EXPECT_EQ(CountPixels(page, QRect(border - 2, header.top(), 2, header.height()), IsDark), 0) << index;
+        EXPECT_EQ(CountPixels(page, QRect(border + 1, header.top(), 2, header.height()), IsDark), 0) << index;
+    }
 }
 
 TEST(PrintedTablePageTest, ControlPrintsItsRowsAndKeepsTheScale) {
