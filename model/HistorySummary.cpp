@@ -82,6 +82,22 @@ void AddKeysEightAtOnce(const uint8_t* bytes, int64_t count, size_t length, int 
 }
 #endif
 
+// Takes the lower of each of `channels` lowest keys and the higher of each highest key of a block.
+void CombineKeys(const int16_t* blockLow, const int16_t* blockHigh, int channels, int16_t* low, int16_t* high) {
+    int c = 0;
+#if defined(__SSE2__)
+    for (; c + 8 <= channels; c += 8) {
+        auto load = [](const int16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(low + c), _mm_min_epi16(load(low + c), load(blockLow + c)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(high + c), _mm_max_epi16(load(high + c), load(blockHigh + c)));
+    }
+#endif
+    for (; c < channels; ++c) {
+        low[c] = std::min(low[c], blockLow[c]);
+        high[c] = std::max(high[c], blockHigh[c]);
+    }
+}
+
 // Adds `count` records of `length` bytes (one after another) to the channels' lowest and highest
 // keys and, when given, their sums.
 void AddRecordKeys(const uint8_t* bytes, int64_t count, size_t length, int channels, uint16_t bias, int16_t* low,
@@ -206,12 +222,11 @@ void HistorySummary::BuildCoarserLevels() {
             const uint64_t end = std::min<uint64_t>((j + 1) * kLevelFactor, fine.blocks);
             for (uint64_t i = j * kLevelFactor; i < end; ++i) {
                 coarse.damaged[j] |= fine.damaged[i];
-                for (size_t c = 0; c < channels; ++c) {
-                    coarse.low[j * channels + c] = std::min(coarse.low[j * channels + c], fine.low[i * channels + c]);
-                    coarse.high[j * channels + c] = std::max(coarse.high[j * channels + c], fine.high[i * channels + c]);
-                    // The level above the finest has its sums from the pass over the records.
-                    if (l >= 2) coarse.sum[j * channels + c] += fine.sum[i * channels + c];
-                }
+                CombineKeys(&fine.low[i * channels], &fine.high[i * channels], shape_.channels, &coarse.low[j * channels],
+                            &coarse.high[j * channels]);
+                // The level above the finest has its sums from the pass over the records.
+                if (l >= 2)
+                    for (size_t c = 0; c < channels; ++c) coarse.sum[j * channels + c] += fine.sum[i * channels + c];
             }
         }
     }
@@ -261,11 +276,9 @@ void HistorySummary::AddBlocks(int level, uint64_t first, uint64_t end, Accumula
             into.damaged = true;
             return;
         }
-        for (size_t c = 0; c < channels; ++c) {
-            into.low[c] = std::min(into.low[c], l.low[j * channels + c]);
-            into.high[c] = std::max(into.high[c], l.high[j * channels + c]);
-            if (into.sums) into.sum[c] += l.sum[j * channels + c];
-        }
+        CombineKeys(&l.low[j * channels], &l.high[j * channels], shape_.channels, into.low.data(), into.high.data());
+        if (into.sums)
+            for (size_t c = 0; c < channels; ++c) into.sum[c] += l.sum[j * channels + c];
     }
 }
 

@@ -1,6 +1,7 @@
 #include "views/curve/CurvePainters.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -103,8 +104,7 @@ void PlotScratch::Reserve(int columns, size_t recordLength, bool envelope) {
     if (columns > columns_) {
         columns_ = columns;
         points_.resize(size_t(columns_) * kMaxChannels);
-        // A channel's joins and its strokes.
-        pairs_.resize(size_t(columns_) * 4);
+        pairs_.resize(size_t(columns_) * 2);
     }
     if (envelope && envelopeColumns_ < columns_) {
         envelopeColumns_ = columns_;
@@ -119,11 +119,60 @@ void PlotScratch::Reserve(int columns, size_t recordLength, bool envelope) {
 
 namespace {
 
+// The rectangle a vertical line from `top` to `bottom` covers with a square-capped pen `width`
+// pixels wide: width / 2 pixels left of it and above its top, (width - 1) / 2 right of it and below
+// its bottom, as the rasterizer fills such a line.
+QRect VerticalStrokeRect(QPoint top, QPoint bottom, int width) {
+    width = std::max(width, 1);
+    return QRect(QPoint(top.x() - width / 2, top.y() - width / 2),
+                 QPoint(bottom.x() + (width - 1) / 2, bottom.y() + (width - 1) / 2));
+}
+
+// The image a painter draws on pixel for pixel: a 32-bit image without transform, clip, blending
+// or smoothing, under an opaque pen; null for any other painter (a printer, a PDF page).
+QImage* PlainImageOf(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool plain = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied) &&
+                       painter.transform().type() == QTransform::TxNone && !painter.hasClipping() &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       !painter.testRenderHint(QPainter::Antialiasing) && painter.pen().color().alpha() == 255;
+    return plain ? image : nullptr;
+}
+
+// A column's strokes. Each is a few pixels of one column, so on a plain image they are written
+// straight into its pixels: through the painter a rectangle costs as much as a line, many times
+// more than the pixels it fills. Elsewhere the painter fills them.
+void FillStrokes(QPainter& painter, const QPoint* tops, const QPoint* bottoms, int points) {
+    const QPen pen = painter.pen();
+    const int width = pen.width();
+    QImage* image = PlainImageOf(painter);
+    const QRgb colour = pen.color().rgba();
+    uchar* bits = image ? image->bits() : nullptr;
+    const qsizetype stride = image ? image->bytesPerLine() : 0;
+    for (int k = 0; k < points; ++k) {
+        if (tops[k] == bottoms[k]) continue;
+        const QRect stroke = VerticalStrokeRect(tops[k], bottoms[k], width);
+        if (!image) {
+            painter.fillRect(stroke, pen.color());
+            continue;
+        }
+        const QRect pixels = stroke & image->rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(row + pixels.left(), row + pixels.right() + 1, colour);
+        }
+    }
+}
+
 // Draws each channel's points joined by lines (a single point as a point). The lines go one by
 // one with square caps: the rasterizer draws such wide lines directly, where a polyline of a wide
 // pen would be stroked into one large, self-crossing outline first (many times slower on a busy
 // curve); the caps close the joins. With the envelope, a line joins each column's last sample to
-// the next column's first, and each column's stroke is drawn with them.
+// the next column's first, and each column's stroke is filled after them.
 void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, int channelCount, int points,
                     bool envelope) {
     QPoint* pairs = scratch.Pairs();
@@ -131,23 +180,13 @@ void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, i
         if (pens) painter.setPen(pens[i]);
         const QPoint* p = scratch.Points(i);
         const QPoint* from = envelope ? scratch.Lasts(i) : p;
-        int lines = 0;
-        for (int k = 0; k + 1 < points; ++k, ++lines) {
-            pairs[2 * lines] = from[k];
-            pairs[2 * lines + 1] = p[k + 1];
+        for (int k = 0; k + 1 < points; ++k) {
+            pairs[2 * k] = from[k];
+            pairs[2 * k + 1] = p[k + 1];
         }
-        if (envelope) {
-            const QPoint* tops = scratch.StrokeTops(i);
-            const QPoint* bottoms = scratch.StrokeBottoms(i);
-            for (int k = 0; k < points; ++k) {
-                if (tops[k] == bottoms[k]) continue;
-                pairs[2 * lines] = tops[k];
-                pairs[2 * lines + 1] = bottoms[k];
-                ++lines;
-            }
-        }
-        if (lines == 0) painter.drawPoint(p[0]);
-        else painter.drawLines(pairs, lines);
+        if (points > 1) painter.drawLines(pairs, points - 1);
+        else if (!envelope || scratch.StrokeTops(i)[0] == scratch.StrokeBottoms(i)[0]) painter.drawPoint(p[0]);
+        if (envelope) FillStrokes(painter, scratch.StrokeTops(i), scratch.StrokeBottoms(i), points);
     }
 }
 

@@ -124,9 +124,10 @@ QPen CurvePen(QColor colour, int width);
 // repeats the previous column's values; columns before the first record read are left out.
 //
 // With an `envelope` (the recording's summary), a drawn column that covers more than one sample
-// (up to the next drawn column) draws a vertical stroke over the extremes of all of them and joins
-// the previous column's last sample to its own first, as a drawing of every sample would; a
-// column of one sample, or one whose samples cannot all be read, is drawn as without it.
+// (up to the next drawn column) draws a vertical stroke over the extremes of all of them (the
+// rectangle the pen covers along that line) and joins the previous column's last sample to its own
+// first, as a drawing of every sample would; a column of one sample, or one whose samples cannot
+// all be read, is drawn as without it.
 PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
                      const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
                      PlotScratch& scratch, const HistorySummary* envelope = nullptr);

@@ -15,6 +15,7 @@
 #include "ui/AppSettings.h"
 #include "ui/PageMetrics.h"
 #include "views/curve/CurveCanvas.h"
+#include "views/curve/CurvePainters.h"
 #include "views/curve/CurveRender.h"
 #include "views/curve/CurveValues.h"
 #include "views/curve/PrintedCurvePage.h"
@@ -291,6 +292,20 @@ TEST_P(EnvelopeOfRandomData, EveryColumnReachesTheExtremesOfEverySample) {
     }
     // Every column before the damage covers many samples; the last shows the last sample alone.
     EXPECT_EQ(canvas[1].LastPlot().summarised, std::min(damagedFrom, plot.width() - 1));
+
+    // Through the painter (a printer, a PDF page) the strokes fill the same pixels they are written
+    // with on a plain image.
+    QImage plain(plot.size(), QImage::Format_RGB32), throughPainter = plain;
+    for (QImage* image : {&plain, &throughPainter}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        if (image == &throughPainter) painter.setClipRect(image->rect());
+        PlotScratch scratch;
+        const QPen pen = CurvePen(kRed, settings[1].curve.lineWidth);
+        DrawCurves(painter, image->rect(), band, mapping, 1, recording, &curve, &pen, 1, scratch,
+                   recording.summary.Ready());
+    }
+    EXPECT_EQ(plain, throughPainter);
 
     // The overview band of the whole recording, with the band's own mapping and fraction.
     if (c.readable < c.samples) return;
