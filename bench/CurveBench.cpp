@@ -140,8 +140,10 @@ void Report(benchmark::State& state, const Scene& scene, uint64_t allocated) {
     state.counters["allocations"] = double(allocated) / double(std::max<int64_t>(state.iterations(), 1));
 }
 
+// The whole picture over `samples` (argument 0), with the envelope of the plot and of the whole
+// recording's overview when argument 1 is 1.
 void BM_FullRedraw(benchmark::State& state) {
-    Scene scene(int(state.range(0)), QSize(1920, 1080));
+    Scene scene(int(state.range(0)), QSize(1920, 1080), state.range(1) != 0);
     uint64_t allocated = 0;
     for (auto _ : state) {
         const uint64_t before = allocations.load();
@@ -150,7 +152,7 @@ void BM_FullRedraw(benchmark::State& state) {
     }
     Report(state, scene, allocated);
 }
-BENCHMARK(BM_FullRedraw)->Arg(1000)->Arg(kSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->Args({1000, 0})->Args({kSamples, 0})->Args({kSamples, 1})->Unit(benchmark::kMillisecond);
 
 void BM_RedrawView(benchmark::State& state) {
     Scene scene(int(state.range(0)), QSize(int(state.range(1)), int(state.range(1)) * 9 / 16));
@@ -247,19 +249,6 @@ void BM_DragStep(benchmark::State& state) {
     Report(state, scene, allocated);
 }
 BENCHMARK(BM_DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The whole picture with the envelope: the overview of the whole recording and the plot.
-void BM_FullRedrawEnvelope(benchmark::State& state) {
-    Scene scene(int(state.range(0)), QSize(1920, 1080), true);
-    uint64_t allocated = 0;
-    for (auto _ : state) {
-        const uint64_t before = allocations.load();
-        scene.canvas.FullRedraw();
-        allocated += allocations.load() - before;
-    }
-    Report(state, scene, allocated);
-}
-BENCHMARK(BM_FullRedrawEnvelope)->Arg(kSamples)->Unit(benchmark::kMillisecond);
 
 // The printed page of the view window on an A4 landscape page at 300 dpi: one record per page
 // column for all channels, so ten million samples print as fast as ten thousand (a window narrower

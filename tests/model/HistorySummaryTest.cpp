@@ -94,8 +94,8 @@ const LayoutCase kLayouts[] = {
     {"pagedRecords", [] { return test::BuildHdv2001Part({.count = 70, .interval = 10000, .recordLength = 20, .channels = 10}); }, 5},
     {"linearUnsigned", [] { return test::BuildHdv2000Part({.count = 40, .interval = 10000}); }, 2},
     {"gapBetweenRuns", [] { return test::BuildHdxv100Part({.blocks = {{kPartT0, 10}, {kPartT0 + 1000, 5, 5}}}); }, 5},
-    // Block 0 of another number is counted but not kept: its numbers have no record.
-    {"ringWithNumbersWithoutRecords",
+    // Block 0 of another number is counted but not kept: numbers above the store without a record.
+    {"ringBlockCountedNotKept",
      [] {
          return Ring(test::RingKind::Hdv0001, 1, 2,
                      {{0, kPartT0 + 200, kPartT0 + 290, 5}, {1, kPartT0 + 100, kPartT0 + 190}, {2, kPartT0, kPartT0 + 90}});
