@@ -46,11 +46,6 @@ QString TimeText(int64_t t) { return QString::fromStdString(FormatLocalTime(t));
 
 }  // namespace
 
-QString DurationText(uint32_t span) {
-    return FormatText(LoadText(text::DurationDayHourMinuteSecond),
-                      {span / 86400, (span % 86400) / 3600, (span % 3600) / 60, span % 60});
-}
-
 std::array<QString, 5> StatusPaneTexts(const Recording& r) {
     const HistoryStore& h = r.history;
     // The span is counted in unsigned 32 bits, as the recorder software does.

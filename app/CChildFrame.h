@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/Container.h"
+#include "ui/DurationText.h"
 #include "ui/RecordingEditor.h"
 
 class QDialog;
@@ -27,8 +28,6 @@ class Recording;
 // Texts of status panes 1 to 5 for a recording: device name, channel count, interval, period and
 // total time, each after its label.
 std::array<QString, 5> StatusPaneTexts(const Recording& recording);
-// Text 61250 filled with the days, hours, minutes and seconds of an unsigned 32-bit span.
-QString DurationText(uint32_t seconds);
 
 // The window is its recording's editor: edits go through it, and it tells its pages.
 class CChildFrame : public QMdiSubWindow, public CRecordingEditor {

@@ -50,28 +50,6 @@ const std::string& HistoryFile() {
     return path;
 }
 
-// The recording of a recorder of the unsigned 16-bit family with 16 named channels: decimals 0 to
-// 3 and one vacuum channel on a log scale.
-bool OpenRecording(Recording& recording, const std::string& path) {
-    if (!recording.container.Open(path) || !recording.container.Recognise()) return false;
-    const CQRBXDocPart* part = recording.container.FindPart("HistData");
-    recording.config.deviceType = 3;
-    recording.config.channelCount = kChannels;
-    if (!part || !ReadHistory(recording, *part)) return false;
-    for (int i = 0; i < kChannels; ++i) {
-        ChannelInfo& channel = recording.channels[i];
-        channel.shown = 1;
-        SetField(channel.tag, u"TT-" + std::u16string(1, char16_t(u'A' + i)) + u"01");
-        SetField(channel.unit, i % 2 ? u"℃" : u"kPa");
-        channel.decimals = uint8_t(i % 4);
-        channel.rangeLow = -100;
-        channel.rangeHigh = float(100 + 100 * i);
-    }
-    recording.channels[8].logScale = 1;
-    recording.channels[8].rangeLow = -6;
-    recording.channels[8].rangeHigh = 2;
-    return true;
-}
 
 RowSet AllRows(const Recording& recording) {
     RowSet rows;
@@ -166,7 +144,7 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
     Recording recording;
-    if (!OpenRecording(recording, HistoryFile())) {
+    if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) {
         state.SkipWithError("the recording did not open");
         return;
     }
@@ -212,7 +190,7 @@ BENCHMARK(BM_ExcelExportAgainstBareLoop)->Iterations(1)->Unit(benchmark::kSecond
 // The export's own share of a row: the cursor, the time text and the numbers, without the writing.
 void BM_ExportRowsWithoutWriting(benchmark::State& state) {
     Recording recording;
-    if (!OpenRecording(recording, HistoryFile())) {
+    if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) {
         state.SkipWithError("the recording did not open");
         return;
     }

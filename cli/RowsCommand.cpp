@@ -7,6 +7,7 @@
 
 #include "cli/Json.h"
 #include "cli/TextWidth.h"
+#include "model/CsvTable.h"
 #include "model/RowCursor.h"
 #include "model/RowSet.h"
 #include "model/TableCells.h"
@@ -28,6 +29,7 @@ public:
     }
 
     const RowSet& Rows() const { return rows_; }
+    const std::vector<TableColumn>& Columns() const { return columns_; }
     uint64_t Printed() const { return printed_; }
 
     std::vector<std::string> Header() const {
@@ -73,16 +75,15 @@ void WriteJson(const RowTable& table, std::ostream& out) {
     out << '\n';
 }
 
-void WriteCsvLine(const std::vector<std::string>& texts, std::ostream& out) {
-    for (size_t i = 0; i < texts.size(); ++i) out << (i ? "," : "") << CsvField(texts[i]);
-    out << "\r\n";
+// The table through the CSV writer the curve's view export uses, so the same rows give the same
+// bytes.
+void WriteCsvRows(const Recording& recording, const RowTable& table, bool byteOrderMark, std::ostream& out) {
+    CsvTable csv{table.Rows(), table.Columns(), table.Header(), byteOrderMark, table.Printed()};
+    qrb::WriteCsv(recording, csv, [&out](std::string_view bytes) {
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return bool(out);
+    });
 }
-
-void WriteCsv(const RowTable& table, std::ostream& out) {
-    WriteCsvLine(table.Header(), out);
-    table.ForEachRow([&out](const std::vector<std::string>& texts) { WriteCsvLine(texts, out); });
-}
-
 
 void WriteTextLine(const std::vector<std::string>& texts, const std::vector<size_t>& widths, std::ostream& out) {
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -124,16 +125,6 @@ RowSet TableRows(const HistoryStore& store, const RowsOptions& options) {
     return rows;
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 bool ReadRowsOptions(const Arguments& args, RowsOptions& options, std::string& error) {
     if (!ReadTimeSpan(args, options.from, options.to, error, BadTimeText::NamingOption)) return false;
     if (std::optional<std::string> text = args.Value("--step")) {
@@ -159,6 +150,11 @@ bool ReadRowsOptions(const Arguments& args, RowsOptions& options, std::string& e
         error = "unknown format " + format;
         return false;
     }
+    options.byteOrderMark = args.Flag("--bom");
+    if (options.byteOrderMark && options.format != RowsFormat::Csv) {
+        error = "--bom goes with --format csv";
+        return false;
+    }
     return true;
 }
 
@@ -166,7 +162,7 @@ void WriteRows(const Recording& recording, const RowsOptions& options, std::ostr
     RowTable table(recording, options);
     switch (options.format) {
         case RowsFormat::Json: WriteJson(table, out); break;
-        case RowsFormat::Csv: WriteCsv(table, out); break;
+        case RowsFormat::Csv: WriteCsvRows(recording, table, options.byteOrderMark, out); break;
         case RowsFormat::Text: WriteText(table, out); break;
     }
 }
@@ -175,7 +171,10 @@ const CommandUsage kRowsUsage{"rows",
                               "FILE",
                               {kFromOption, kToOption, kStepOption, kDescendingOption,
                                {"--limit", "N", "print at most N rows (the row count stays the whole count)"},
-                               {"--format", "text|csv|json", "the rows as aligned text (the default), CSV or JSON"}},
+                               {"--format", "text|csv|json", "the rows as aligned text (the default), CSV or JSON"},
+                               {"--bom", nullptr,
+                                "CSV only: the UTF-8 byte-order mark first (the bytes the curve's \"export view as "
+                                "CSV\" writes for the same span when every channel is shown)"}},
                               "the history data table's rows",
                               "The rows the data page shows over the span, with every channel shown."};
 

@@ -20,6 +20,7 @@ struct RowsOptions {
     bool descending = false;
     std::optional<uint64_t> limit; // rows printed; the row count stays the whole count
     RowsFormat format = RowsFormat::Text;
+    bool byteOrderMark = false;    // CSV only: the UTF-8 byte-order mark first
 };
 
 // Reads the options of a parsed command line; false with a message on a usage error.
@@ -30,9 +31,5 @@ RowSet TableRows(const HistoryStore& store, const RowsOptions& options);
 
 // Writes the rows of a loaded recording in the chosen format.
 void WriteRows(const Recording& recording, const RowsOptions& options, std::ostream& out);
-
-// A CSV field quoted as RFC 4180 asks: in quotes, with quotes doubled, when it holds a comma, a
-// quote or a line break.
-std::string CsvField(const std::string& text);
 
 }  // namespace qrb::cli

@@ -169,8 +169,8 @@ bool AsksForHelp(const std::vector<std::string>& args, const CommandUsage& usage
 const std::vector<ToolCommand>& ToolCommands() {
     static const std::vector<ToolCommand> commands = {
         {&kInfoUsage, RunInfo},     {&kRowsUsage, RunRows},   {&kLabelsUsage, RunLabels}, {&kSegmentUsage, RunSegment},
-        {&kDemoUsage, RunDemo},     {&kStatsUsage, RunStats}, {&kRenderUsage, RunRender}, {&kXlsxUsage, RunXlsx},
-        {&kPrintUsage, RunPrint},   {&kHelpUsage, RunHelp},
+        {&kDemoUsage, RunDemo},     {&kStatsUsage, RunStats}, {&kMeasureUsage, RunMeasure},
+        {&kRenderUsage, RunRender}, {&kXlsxUsage, RunXlsx},   {&kPrintUsage, RunPrint},   {&kHelpUsage, RunHelp},
     };
     return commands;
 }

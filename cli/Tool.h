@@ -87,6 +87,7 @@ int RunStats(const std::vector<std::string>& args, ToolStreams io);
 int RunRender(const std::vector<std::string>& args, ToolStreams io);
 int RunXlsx(const std::vector<std::string>& args, ToolStreams io);
 int RunPrint(const std::vector<std::string>& args, ToolStreams io);
+int RunMeasure(const std::vector<std::string>& args, ToolStreams io);
 
 // A command: what it takes and says about itself, and what runs it.
 struct ToolCommand {
@@ -98,7 +99,7 @@ struct ToolCommand {
 const std::vector<ToolCommand>& ToolCommands();
 
 extern const CommandUsage kInfoUsage, kRowsUsage, kLabelsUsage, kSegmentUsage, kDemoUsage, kStatsUsage,
-    kRenderUsage, kXlsxUsage, kPrintUsage;
+    kRenderUsage, kXlsxUsage, kPrintUsage, kMeasureUsage;
 
 // "qrbtool 4.10.1": what --version prints.
 std::string VersionLine();

@@ -122,6 +122,10 @@ public:
     // buffer holds), stopping before a record that cannot be read; answers how many, 0 or less
     // when t lies in no segment or its record cannot be read.
     int ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const;
+    // File offset of record k of segment s (where its first column starts); false when no such
+    // record can exist (no part, a record shorter than one column, a page too small for a record).
+    // Whether its bytes lie inside the file is for the caller to check, as the reads above do.
+    bool RecordOffset(const HistorySegment& s, int64_t k, uint64_t& offset) const { return Position(s, k, 0, offset); }
     int64_t TimeOfSample(SampleNumber n) const;
     // The stretches of the store's sample range, by rising number; they never overlap.
     std::vector<StoredStretch> StoredStretches() const;

@@ -1,9 +1,11 @@
 #include "model/Recording.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 namespace qrb {
@@ -160,12 +162,54 @@ bool Recording::DecodeF0AtPlace(int id, const SamplePlace& place, double* value,
 
 // ---- Shared helpers -------------------------------------------------------------------------
 
+namespace {
+
+// printf("%.<decimals>f") of a value whose scaled value (value × 10^decimals) lies clearly away
+// from a rounding tie: then the nearest integer to the computed product is the one printf rounds
+// the exact value to, and the text is that integer with the decimal point put in. False for
+// anything else (the caller formats it the long way).
+bool FormatFixedQuickly(double value, int decimals, std::string& text) {
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    // Below 2^43 the product is off by at most 2^-10 from the exact one.
+    constexpr double kLargest = 8.0e12;
+    if (decimals < 0 || decimals > 6 || !std::isfinite(value)) return false;
+    const double scaled = std::fabs(value) * kPowers[decimals];
+    if (!(scaled < kLargest)) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 0.01) return false;
+    uint64_t digits = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    char reversed[32];
+    int n = 0;
+    for (int i = 0; i < decimals; ++i, digits /= 10) reversed[n++] = char('0' + digits % 10);
+    if (decimals > 0) reversed[n++] = '.';
+    do {
+        reversed[n++] = char('0' + digits % 10);
+        digits /= 10;
+    } while (digits);
+    // printf keeps the sign of a negative value that rounds to zero ("-0.0").
+    if (std::signbit(value)) reversed[n++] = '-';
+    text.assign(std::make_reverse_iterator(reversed + n), std::make_reverse_iterator(reversed));
+    return true;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int decimals) {
+    std::string text;
+    if (FormatFixedQuickly(value, decimals, text)) return text;
+    // std::to_chars writes what printf does, several times faster; printf stays for what it does
+    // not take.
+    char digits[512];
+    if (decimals >= 0 && std::isfinite(value)) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, decimals);
+        if (error == std::errc()) return std::string(digits, size_t(end - digits));
+    }
     char pattern[16];
     std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
-    char text[512];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
+    char printed[512];
+    std::snprintf(printed, sizeof printed, pattern, value);
+    return printed;
 }
 
 std::string FormatChannelValue(double value, const ChannelInfo& channel) {
@@ -199,7 +243,9 @@ float PowerOfTen(int k) {
 int32_t RoundToDecimals(int k, double x) {
     constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
     if (k < 0 || k > 5) return kSmallest;
-    double scaled = std::round(x * std::pow(10.0, k));  // half away from zero
+    // The powers std::pow(10.0, k) gives, exactly, without its cost for every decoded sample.
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000};
+    double scaled = std::round(x * kPowers[k]);  // half away from zero
     if (std::isnan(scaled)) return kSmallest;
     // Saturate: a value beyond the 32-bit range must not wrap around.
     if (scaled >= 2147483647.0) return std::numeric_limits<int32_t>::max();

@@ -199,8 +199,9 @@ public:
     bool DecodeLogAtPlace(int channel, const SamplePlace& place, double* value, double* exponent,
                           double* fraction) const;
     bool DecodeF0AtPlace(int id, const SamplePlace& place, double* value, double* fraction) const;
-
-private:
+    // The value of a raw sample of the channel, clamped into its range or not (a log channel's
+    // exponent is not), and its unclamped fraction of the range. What every decoder above does
+    // with the raw value it reads; a walk over many samples calls it with raw values it read itself.
     bool DecodeRaw(int channel, int16_t raw, bool clamp, double* value, double* fraction) const;
 };
 

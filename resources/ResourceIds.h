@@ -32,6 +32,11 @@ constexpr int ZoomOutCurve = 32891;
 constexpr int HideCurves = 32900;
 constexpr int HelpKey = 32853;  // F1 in accelerator table 128; does nothing
 constexpr int CurveEnvelope = 40120;  // the curve's context menu: the min/max envelope on or off
+// The curve's context menu items beyond the recorder software's five.
+constexpr int CurveAbCursors = 40140;
+constexpr int CurveExportViewCsv = 40141;
+constexpr int CurveCopyPicture = 40142;
+constexpr int CurveSavePicture = 40143;
 }  // namespace command
 
 // String-table numbers.
@@ -125,6 +130,32 @@ constexpr int PreviewPdfFailed = 63425;      // "PDF保存失败：%s"
 constexpr int PrintPagesProgress = 63426;    // pages drawn, pages to draw
 constexpr int PrintCancel = 63427;           // the progress dialog's cancel button
 constexpr int PrintPagesNotDrawn = 63428;    // the output device took no page
+// Measuring cursors, the measurement panel and the view's exports from the curve's menu.
+constexpr int CurveMenuAbCursors = 63720;
+constexpr int CurveMenuExportCsv = 63721;
+constexpr int CurveMenuCopyPicture = 63722;
+constexpr int CurveMenuSavePicture = 63723;
+constexpr int MeasureAtA = 63730;
+constexpr int MeasureAtB = 63731;
+constexpr int MeasureDifference = 63732;
+constexpr int MeasureMinimum = 63733;
+constexpr int MeasureMaximum = 63734;
+constexpr int MeasureMean = 63735;
+constexpr int MeasureTimeA = 63736;
+constexpr int MeasureTimeB = 63737;
+constexpr int MeasureSpan = 63738;
+constexpr int MeasureCopy = 63739;
+constexpr int MeasureComputing = 63740;
+constexpr int ViewCsvTitle = 63750;
+constexpr int ViewCsvFilter = 63751;
+constexpr int ViewCsvProgress = 63752;
+constexpr int ViewCsvCancel = 63753;
+constexpr int ViewCsvDone = 63754;
+constexpr int ViewCsvFailed = 63755;
+constexpr int ViewCsvCancelled = 63756;
+constexpr int PictureSaveTitle = 63760;
+constexpr int PictureSaveFilter = 63761;
+constexpr int PictureSaveFailed = 63762;
 // Texts each language needs of its own, and the online help's and segment export's reports.
 constexpr int UnknownEvent = 63640;          // "unknow event", the model's kUnknownEventTextId
 constexpr int TotalF0Header = 63641;         // "总F0", the tables' total F0 column
@@ -290,6 +321,11 @@ constexpr int PreviewZoomIn = 58117;
 constexpr int PreviewZoomOut = 58118;
 constexpr int PreviewSaveImage = 58119;
 constexpr int PreviewPdf = 9001;  // the program's own: all pages to a PDF file
+// The measurement panel below the curve.
+constexpr int MeasurePanel = 1450;
+constexpr int MeasureTimes = 1451;
+constexpr int MeasureList = 1452;
+constexpr int MeasureCopy = 1453;
 }  // namespace control
 
 }  // namespace qrb

@@ -1,8 +1,12 @@
 #include "ui/BackgroundJob.h"
 
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <algorithm>
 #include <utility>
+
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace qrb {
 
@@ -54,6 +58,19 @@ void BackgroundJob::Poll() {
     poll_.stop();
     thread_.join();
     if (ended_) std::exchange(ended_, {})();
+}
+
+void RunWithProgressDialog(QWidget* parent, const QString& label, const QString& cancel, BackgroundJob::Work work) {
+    QProgressDialog progress(label, cancel, 0, BackgroundJob::kBarSteps, parent);
+    progress.setWindowTitle(LoadText(text::ApplicationName));
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    BackgroundJob job(progress.findChild<QProgressBar*>());
+    QObject::connect(&progress, &QProgressDialog::canceled, &job, [&job] { job.Cancel(); });
+    job.Start(std::move(work), [&progress] { progress.done(QDialog::Accepted); });
+    progress.exec();
+    // Closed before the work ended: it stops, and is waited for.
+    job.Stop();
 }
 
 }  // namespace qrb

@@ -11,6 +11,8 @@
 #include <thread>
 
 class QProgressBar;
+class QString;
+class QWidget;
 
 namespace qrb {
 
@@ -53,5 +55,10 @@ private:
     std::function<void()> busy_;
     std::thread thread_;
 };
+
+// Runs `work` on its own thread behind a modal progress dialog (the text `label`, a button
+// `cancel`, captioned with the application name) and returns once the work has stopped: when it
+// has ended, or after a cancel (the work is told to stop and waited for).
+void RunWithProgressDialog(QWidget* parent, const QString& label, const QString& cancel, BackgroundJob::Work work);
 
 }  // namespace qrb

@@ -44,6 +44,8 @@ const UsageCase kUsageCases[] = {
     {"toWithoutValue", {"--to"}, cli::kExitUsage},
     {"unknownOption", {"--all"}, cli::kExitUsage},
     {"secondFile", {"other.QRB"}, cli::kExitUsage},
+    {"bomWithCsv", {"--format", "csv", "--bom"}, cli::kExitOk},
+    {"bomWithText", {"--bom"}, cli::kExitUsage},
 };
 
 class RowsUsage : public ::testing::TestWithParam<UsageCase> {};
@@ -182,13 +184,6 @@ TEST_F(RowsFormats, TextIsAlignedAndCountsTheRows) {
     EXPECT_EQ(second, "   2  2023-11-14 22:13:40       64.0     6.48           641       6.49");
     EXPECT_EQ(header, "序号  时间                 TI,101(℃)  F0(min)  压力\"A\"(kPa)  总F0(min)");
     EXPECT_EQ(footer, "2 of 4 rows");
-}
-
-TEST(CsvField, QuotesOnlyWhenNeeded) {
-    EXPECT_EQ(cli::CsvField("plain"), "plain");
-    EXPECT_EQ(cli::CsvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(cli::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(cli::CsvField("two\nlines"), "\"two\nlines\"");
 }
 
 }  // namespace

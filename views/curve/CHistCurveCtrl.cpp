@@ -9,7 +9,9 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <memory>
+#include <utility>
 
+#include "model/Recording.h"
 #include "resources/LanguageTables.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -18,6 +20,7 @@
 #include "views/curve/CAddLabelDlg.h"
 #include "views/curve/CLabelManageDlg.h"
 #include "views/curve/PrintedCurvePage.h"
+#include "views/curve/ViewExport.h"
 
 namespace qrb {
 
@@ -55,6 +58,7 @@ CHistCurveCtrl::CHistCurveCtrl(QWidget* parent) : QWidget(parent) {
     };
     envelopeStatus_.setInterval(kEnvelopeStatusMilliseconds);
     connect(&envelopeStatus_, &QTimer::timeout, this, &CHistCurveCtrl::ShowEnvelopeStatus);
+    canvas_.measuringChanged = [this] { Q_EMIT MeasuringCursorsChanged(); };
 }
 
 void CHistCurveCtrl::EnsureLaidOut() {
@@ -100,6 +104,7 @@ void CHistCurveCtrl::mousePressEvent(QMouseEvent* event) {
         pressPoint_ = point;
         canvas_.hitZone = HitTest(canvas_.Areas(), canvas_.View().markerLeft, canvas_.View().markerRight, point);
         trackingEnabled_ = false;
+        draggedCursor_ = canvas_.hitZone == ZonePlot ? MeasuringCursorUnder(point) : -1;
     }
     if (canvas_.hitZone == ZoneOverview) {
         canvas_.MoveMarker(float(BandX(point.x())), true);
@@ -115,6 +120,8 @@ void CHistCurveCtrl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     trackingEnabled_ = true;
     pressPoint_.setX(-1);
+    // A measuring cursor was dragged over the plot image: the curves stay as they are.
+    if (std::exchange(draggedCursor_, -1) >= 0) return;
     // The marker is drawn highlighted after a drag in it, plain after one in the plot; either way
     // the plot is drawn again at every column.
     if (canvas_.hitZone == ZoneMarker || canvas_.hitZone == ZonePlot) canvas_.RedrawView(1);
@@ -130,6 +137,8 @@ void CHistCurveCtrl::mouseMoveEvent(QMouseEvent* event) {
     if (!(leftOnly && !trackingEnabled_))
         canvas_.hitZone = HitTest(canvas_.Areas(), canvas_.View().markerLeft, canvas_.View().markerRight, point);
     if (canvas_.hitZone == ZoneMarker) setCursor(Qt::OpenHandCursor);
+    else if (canvas_.hitZone == ZonePlot && (draggedCursor_ >= 0 || MeasuringCursorUnder(point) >= 0))
+        setCursor(Qt::SizeHorCursor);
     else unsetCursor();
 
     SharedState& shared = Shared();
@@ -149,7 +158,10 @@ void CHistCurveCtrl::mouseMoveEvent(QMouseEvent* event) {
             shared.dragAnchor = -1;
         }
     } else if (canvas_.hitZone == ZonePlot) {
-        if (leftOnly) {
+        if (leftOnly && draggedCursor_ >= 0) {
+            canvas_.MoveMeasuringCursor(draggedCursor_, point.x() - canvas_.Areas().plot.left());
+            canvas_.DrawCursor(&point);
+        } else if (leftOnly) {
             if (shared.dragAnchor == -1) shared.dragAnchor = pressPoint_.x();
             const int width = std::max(canvas_.Areas().plot.width(), 1);
             canvas_.Pan(float(shared.dragAnchor - point.x()) / float(width) * canvas_.View().Length());
@@ -179,11 +191,40 @@ QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
         action->setEnabled(editor_ || (command != kAddLabel && command != kManageLabels));
     }
     menu->addSeparator();
+    struct Item {
+        int command;
+        int text;
+    };
+    for (Item item : {Item{command::CurveAbCursors, text::CurveMenuAbCursors},
+                      Item{command::CurveExportViewCsv, text::CurveMenuExportCsv},
+                      Item{command::CurveCopyPicture, text::CurveMenuCopyPicture},
+                      Item{command::CurveSavePicture, text::CurveMenuSavePicture}}) {
+        QAction* action = menu->addAction(LoadText(item.text));
+        action->setData(item.command);
+        if (item.command == command::CurveAbCursors) {
+            action->setCheckable(true);
+            action->setChecked(canvas_.MeasuringCursorsShown());
+        }
+    }
+    // A display option of every curve, apart from this curve's own commands.
+    menu->addSeparator();
     QAction* envelope = menu->addAction(LoadText(text::CurveEnvelope));
     envelope->setData(command::CurveEnvelope);
     envelope->setCheckable(true);
     envelope->setChecked(canvas_.EnvelopeOn());
     return menu;
+}
+
+int CHistCurveCtrl::MeasuringCursorUnder(QPoint point) const {
+    int columns[CurveCanvas::kMeasuringCursors];
+    for (int i = 0; i < CurveCanvas::kMeasuringCursors; ++i) columns[i] = canvas_.MeasuringCursorColumn(i);
+    return MeasuringCursorAt(point.x() - canvas_.Areas().plot.left(), columns, CurveCanvas::kMeasuringCursors);
+}
+
+QImage CHistCurveCtrl::PictureWithoutCursor() {
+    EnsureLaidOut();
+    canvas_.DrawCursor(nullptr);
+    return canvas_.Picture().copy();
 }
 
 void CHistCurveCtrl::ShowContextMenu(QPoint globalPosition) {
@@ -226,6 +267,24 @@ void CHistCurveCtrl::OnMenuCommand(int command) {
         ManageLabels();
         break;
     case command::CurveEnvelope: SwitchEnvelope(); return;
+    case command::CurveAbCursors:
+        // Drawn over the plot image: the curves are not plotted again.
+        canvas_.ShowMeasuringCursors(!canvas_.MeasuringCursorsShown());
+        canvas_.DrawCursor(nullptr);
+        return;
+    case command::CurveExportViewCsv:
+        if (const Recording* recording = GetRecording()) {
+            const int64_t start = view.startTime, end = view.endTime;
+            Hold([&] { ExportViewCsv(this, *recording, start, end); });
+        }
+        return;
+    case command::CurveCopyPicture: CopyPicture(PictureWithoutCursor()); return;
+    case command::CurveSavePicture: {
+        const QImage picture = PictureWithoutCursor();
+        const QString name = ViewFileName(view.startTime, QStringLiteral("png"));
+        Hold([&] { SavePicture(this, picture, name); });
+        return;
+    }
     default: return;
     }
     canvas_.RedrawView(1);

@@ -51,13 +51,21 @@ public:
     void SetEditor(CRecordingEditor* editor) { editor_ = editor; }
 
     // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
-    // (their data is the command), then the min/max envelope, checked while it is on (its data is
-    // command::CurveEnvelope).
+    // (their data is the command), then the measuring cursors (checked while shown), the view's
+    // export as CSV, copying and saving the control's picture, and the min/max envelope, checked
+    // while it is on.
     QMenu* CreateContextMenu(QWidget* parent) const;
     // Set start or end time at the cursor's time, switch the cursor, add a label at the cursor's
-    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes),
+    // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes);
+    // show or hide the measuring cursors, export the view window as CSV, copy or save the picture;
     // switch the envelope (stored in the run's settings, then every curve redrawn).
     void OnMenuCommand(int command);
+
+    // The control's picture without the cursor line and readout (the measuring cursors stay).
+    QImage PictureWithoutCursor();
+    // The measuring cursor a press at a client point would grab, -1 when none.
+    int MeasuringCursorUnder(QPoint point) const;
+    int DraggedMeasuringCursor() const { return draggedCursor_; }
 
     // The status bar's message while the envelope waits for its summary ("…: 40 %"), empty else.
     QString EnvelopeStatusText() const;
@@ -79,6 +87,8 @@ Q_SIGNALS:
     // The envelope was switched from the menu: every open curve is to take it up (when nothing
     // listens, the control redraws itself).
     void EnvelopeSwitched();
+    // The measuring cursors were shown, hidden or moved: the page measures again.
+    void MeasuringCursorsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,6 +116,7 @@ private:
     bool layoutValid_ = false;
     bool trackingEnabled_ = true;
     QPoint pressPoint_{-1, -1};
+    int draggedCursor_ = -1;  // the measuring cursor the left button holds
     bool painting_ = false;
     float pixelsPerMm_ = 0;
     QTimer envelopeStatus_;

@@ -6,11 +6,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 
 #include "model/Recording.h"
@@ -21,6 +20,7 @@
 #include "ui/BackgroundJob.h"
 #include "ui/MessageBox.h"
 #include "views/curve/CHistCurveCtrl.h"
+#include "views/curve/CMeasurePanel.h"
 
 namespace qrb {
 
@@ -28,6 +28,9 @@ namespace {
 
 constexpr float kToolbarZoom = 0.1f;
 constexpr int kBandDialogUnits = 24;
+// The measurement panel takes a third of the page's height, within these bounds.
+constexpr int kMeasurePanelMinimum = 120;
+constexpr int kMeasurePanelMaximum = 240;
 
 }  // namespace
 
@@ -50,6 +53,9 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     layout->addWidget(curve_);
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
     connect(curve_, &CHistCurveCtrl::EnvelopeSwitched, this, &CRecordingPage::DisplaySettingsChanged);
+    measure_ = new CMeasurePanel(this);
+    measure_->hide();
+    connect(curve_, &CHistCurveCtrl::MeasuringCursorsChanged, this, &CHistCurveDlg::UpdateMeasurement);
 
     start_ = LocalTimePickers(Picker(control::CurveStartDate), Picker(control::CurveStartClock));
     end_ = LocalTimePickers(Picker(control::CurveEndDate), Picker(control::CurveEndClock));
@@ -63,6 +69,7 @@ QDateTimeEdit* CHistCurveDlg::Picker(int id) const { return controls_.Get<QDateT
 void CHistCurveDlg::SetRecording(const Recording* recording) {
     CRecordingPage::SetRecording(recording);
     curve_->SetRecording(recording);
+    measure_->SetRecording(recording);
     if (!recording) return;
     controls_.Control(control::CurveSegmentExport)->setEnabled(OffersSegmentExport(*recording));
     curve_->SetViewTimes(recording->history.FirstTime(), recording->history.LastTime());
@@ -77,6 +84,18 @@ void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {
 void CHistCurveDlg::CurveSettingsChanged() {
     curve_->FullRedraw();
     curve_->update();
+    // The shown channels may have changed.
+    UpdateMeasurement();
+}
+
+void CHistCurveDlg::UpdateMeasurement() {
+    const CurveCanvas& canvas = curve_->Canvas();
+    const bool shown = canvas.MeasuringCursorsShown();
+    if (shown != !measure_->isHidden()) {
+        measure_->setVisible(shown);
+        LayoutControls();
+    }
+    if (shown) measure_->Measure(canvas.MeasuringCursorTime(0), canvas.MeasuringCursorTime(1));
 }
 
 std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
@@ -145,28 +164,18 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
     if (!recording_) return;
     RunModal([&] {
         // The writer works on its own thread; the dialog shows its progress, can cancel it, and
-        // stays until the writer has stopped.
-        QProgressDialog progress(LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel), 0,
-                                 BackgroundJob::kBarSteps, this);
-        progress.setWindowTitle(LoadText(text::ApplicationName));
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        BackgroundJob job(progress.findChild<QProgressBar*>());
-        connect(&progress, &QProgressDialog::canceled, &job, [&] { job.Cancel(); });
+        // stays until the writer has stopped (a file it did not finish stays as it was).
         SegmentWriteResult result;
         const Recording& recording = *recording_;
         const std::string target = QFile::encodeName(path).toStdString();
-        auto write = [&](BackgroundJob::Counts& counts) {
-            result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
-                counts.done = written;
-                counts.total = total;
-                return !counts.cancel;
-            });
-        };
-        job.Start(write, [&] { progress.done(QDialog::Accepted); });
-        progress.exec();
-        // Closed before the writer ended: it stops, and the file stays as it was.
-        job.Stop();
+        RunWithProgressDialog(this, LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel),
+                              [&](BackgroundJob::Counts& counts) {
+                                  result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
+                                      counts.done = written;
+                                      counts.total = total;
+                                      return !counts.cancel;
+                                  });
+                              });
         if (result.ok) {
             ReportExported(path);
             return;
@@ -188,10 +197,13 @@ void CHistCurveDlg::LayoutControls() {
     const int band = DialogUnitsToPixels(0, 0, 0, kBandDialogUnits, controls_.Units()).height();
     if (band == 0 || !controls_.Template()) return;
     const int bottom = height();
+    const int panel = measure_->isHidden() ? 0 : std::clamp(height() / 3, kMeasurePanelMinimum, kMeasurePanelMaximum);
+    const int curveHeight = std::max(bottom - band - panel, 0);
+    measure_->setGeometry(0, curveHeight, width(), std::max(bottom - band - curveHeight, 0));
     for (const ControlTemplate& c : controls_.Template()->controls) {
         QWidget* widget = controls_.Control(c.id);
         if (c.id == control::CurveControl) {
-            widget->setGeometry(0, 0, width(), std::max(bottom - band, 0));
+            widget->setGeometry(0, 0, width(), curveHeight);
             continue;
         }
         widget->move(widget->x(), bottom - band / 2 - widget->height() / 2);

@@ -16,6 +16,7 @@ class QPushButton;
 namespace qrb {
 
 class CHistCurveCtrl;
+class CMeasurePanel;
 
 class CHistCurveDlg : public CRecordingPage {
     Q_OBJECT
@@ -34,6 +35,10 @@ public:
     void PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) override;
 
     CHistCurveCtrl* CurveControl() const { return curve_; }
+    // Below the curve while the measuring cursors are shown.
+    CMeasurePanel* MeasurePanel() const { return measure_; }
+    // The panel shown or hidden with the measuring cursors, measuring between them.
+    void UpdateMeasurement();
     const TemplateControls& Controls() const { return controls_; }
     QDateTimeEdit* Picker(int id) const;
 
@@ -66,6 +71,7 @@ private:
     // The start's pickers (1211 date, 1214 time of day) and the end's (1215, 1216).
     LocalTimePickers start_, end_;
     CHistCurveCtrl* curve_ = nullptr;
+    CMeasurePanel* measure_ = nullptr;
 };
 
 // Whether a recording's file offers segment export: the export word at file offset 24 of a KOVUX

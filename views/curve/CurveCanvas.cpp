@@ -90,7 +90,7 @@ void CurveCanvas::Layout(QSize client) {
         view_.Relayout(recording_->history, BandWidth());
         scratch_.Reserve(std::max(areas_.plot.width(), areas_.band.width()), recording_->history.RecordLength());
     }
-    overlay_ = QRect();
+    overlay_ = Overlay();
     plotFresh_ = false;
     laidOut_ = true;
 }
@@ -212,31 +212,43 @@ void CurveCanvas::PlotView(int step) {
                            count, scratch_, EnvelopeForDrawing());
     painter.end();
     Present(CurveBuffer::PlotImage, CurveBuffer::Plot, QPoint(0, 0), image.rect());
-    overlay_ = QRect();
+    overlay_ = Overlay();
     plotFresh_ = true;
 }
 
 void CurveCanvas::DrawCursor(const QPoint* point) {
     QImage& plot = Image(CurveBuffer::Plot);
     if (!laidOut_ || !recording_ || plot.isNull()) return;
-    // Erase the last cursor and readout: only their part of the plot buffer differs from the image.
-    QRect changed = plotFresh_ ? plot.rect() : overlay_;
-    Present(CurveBuffer::PlotImage, CurveBuffer::Plot, QPoint(0, 0), overlay_);
-    overlay_ = QRect();
-    if (point && cursorEnabled) {
-        const int x = std::min(point->x(), areas_.plot.left() + areas_.plot.width());
-        const QPoint at(x - areas_.plot.left(), point->y() - areas_.plot.top());
-        QPainter painter(&plot);
+    // Erase what was drawn over the plot image: only those parts of the plot buffer differ from it.
+    const Overlay erased = overlay_;
+    for (const QRect& part : erased) Present(CurveBuffer::PlotImage, CurveBuffer::Plot, QPoint(0, 0), part);
+    overlay_ = Overlay();
+    const int lineBottom = TimeAxisRows::OnScreen(plot.height()).tickBottom;
+    // The measuring cursors over the cursor line (a dragged one keeps its colour), the readout
+    // over both.
+    QPainter painter(&plot);
+    const bool withCursor = point && cursorEnabled;
+    const int x = withCursor ? std::min(point->x(), areas_.plot.left() + areas_.plot.width()) : 0;
+    const QPoint at = withCursor ? QPoint(x - areas_.plot.left(), point->y() - areas_.plot.top()) : QPoint();
+    if (withCursor) {
         painter.setPen(QPen(ComplementOf(DisplaySettings().backgroundColour), 1));
-        const int lineBottom = TimeAxisRows::OnScreen(plot.height()).tickBottom;
         DrawLineTo(painter, QPoint(at.x(), 0), QPoint(at.x(), lineBottom));
-        overlay_ = QRect(at.x(), 0, 1, std::max(lineBottom, 0));
-        DrawReadoutAt(painter, at);
+        overlay_.Add(QRect(at.x(), 0, 1, std::max(lineBottom, 0)));
     }
-    changed |= overlay_;
+    if (measuringShown_) DrawMeasuringCursors(painter, lineBottom);
+    if (withCursor) DrawReadoutAt(painter, at);
+    painter.end();
+    auto present = [this](const QRect& part) {
+        Present(CurveBuffer::Plot, CurveBuffer::Whole, areas_.plot.topLeft(), part);
+        Presented(part.translated(areas_.plot.topLeft()) & areas_.plot);
+    };
+    if (plotFresh_) {
+        present(plot.rect());
+    } else {
+        for (const QRect& part : erased) present(part);
+        for (const QRect& part : overlay_) present(part);
+    }
     plotFresh_ = false;
-    Present(CurveBuffer::Plot, CurveBuffer::Whole, areas_.plot.topLeft(), changed);
-    Presented(changed.translated(areas_.plot.topLeft()) & areas_.plot);
 }
 
 void CurveCanvas::DrawReadoutAt(QPainter& painter, QPoint at) {
@@ -258,7 +270,74 @@ void CurveCanvas::DrawReadoutAt(QPainter& painter, QPoint at) {
     }
     DrawReadout(painter, QPoint(0, 0), lastReadout_, cursorTime, entries_.data(), entryColours_.data(), k,
                 ReadoutStyle{PixelFont(QStringLiteral("simsun"), kReadoutFontPixels), CurveSystemColours().buttonShadow});
-    overlay_ |= lastReadout_.box;
+    overlay_.Add(lastReadout_.box);
+}
+
+// ---- Measuring cursors --------------------------------------------------------------------------
+
+namespace {
+
+const QColor kCursorAColour(255, 128, 0);
+const QColor kCursorBColour(0, 176, 255);
+
+}  // namespace
+
+void CurveCanvas::MeasuringChanged() {
+    if (measuringChanged) measuringChanged();
+}
+
+void CurveCanvas::ShowMeasuringCursors(bool shown) {
+    measuringShown_ = shown && recording_;
+    if (measuringShown_) {
+        const ColumnMapping mapping = PlotMapping();
+        for (int i = 0; i < kMeasuringCursors; ++i) {
+            const int x = mapping.width * (i + 1) / (kMeasuringCursors + 1);
+            measuringTimes_[size_t(i)] = recording_->history.TimeOfSample(mapping.SampleAt(MeasuringCursorDragColumn(x, mapping.width)));
+        }
+    }
+    MeasuringChanged();
+}
+
+void CurveCanvas::SetMeasuringCursorTime(int i, int64_t t) {
+    if (i < 0 || i >= kMeasuringCursors) return;
+    measuringTimes_[size_t(i)] = t;
+    MeasuringChanged();
+}
+
+int CurveCanvas::MeasuringCursorColumn(int i) const {
+    if (!measuringShown_ || !recording_ || !laidOut_ || i < 0 || i >= kMeasuringCursors) return -1;
+    return LabelColumn(recording_->history, PlotMapping(), measuringTimes_[size_t(i)]);
+}
+
+void CurveCanvas::MoveMeasuringCursor(int i, int plotX) {
+    if (!measuringShown_ || !recording_ || i < 0 || i >= kMeasuringCursors) return;
+    const ColumnMapping mapping = PlotMapping();
+    const int64_t t = recording_->history.TimeOfSample(mapping.SampleAt(MeasuringCursorDragColumn(plotX, mapping.width)));
+    if (t == 0 || t == measuringTimes_[size_t(i)]) return;
+    SetMeasuringCursorTime(i, t);
+}
+
+bool CurveCanvas::IsCursorA(int i) const {
+    const int other = 1 - i;
+    return measuringTimes_[size_t(i)] < measuringTimes_[size_t(other)] ||
+           (measuringTimes_[size_t(i)] == measuringTimes_[size_t(other)] && i == 0);
+}
+
+void CurveCanvas::DrawMeasuringCursors(QPainter& painter, int lineBottom) {
+    painter.setFont(PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels));
+    for (int i = 0; i < kMeasuringCursors; ++i) {
+        const int x = MeasuringCursorColumn(i);
+        if (x < 0) continue;
+        const bool a = IsCursorA(i);
+        const QColor colour = a ? kCursorAColour : kCursorBColour;
+        painter.setPen(QPen(colour, 1));
+        DrawLineTo(painter, QPoint(x, 0), QPoint(x, lineBottom));
+        const QRect flag = MeasuringCursorFlag(x);
+        painter.fillRect(flag, colour);
+        painter.setPen(Qt::black);
+        painter.drawText(flag, Qt::AlignCenter, a ? QStringLiteral("A") : QStringLiteral("B"));
+        overlay_.Add(QRect(x, 0, 1, std::max(lineBottom, 0)) | flag);
+    }
 }
 
 // ---- View window --------------------------------------------------------------------------------

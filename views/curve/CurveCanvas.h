@@ -69,6 +69,23 @@ public:
     void MoveMarker(float x, bool jump);
     void Zoom(float f);
 
+    // The measuring cursors A and B, each anchored to a time: drawn over the plot image with the
+    // cursor line, so moving one never plots the curves again; hidden while their time lies
+    // outside the view window, back when it returns. A is the earlier of the two.
+    static constexpr int kMeasuringCursors = 2;
+    bool MeasuringCursorsShown() const { return measuringShown_; }
+    // Shown at one third and two thirds of the plot, or hidden.
+    void ShowMeasuringCursors(bool shown);
+    int64_t MeasuringCursorTime(int i) const { return measuringTimes_[size_t(i)]; }
+    void SetMeasuringCursorTime(int i, int64_t t);
+    // The plot column cursor i stands at; -1 while the cursors are hidden or its time lies outside
+    // the view window.
+    int MeasuringCursorColumn(int i) const;
+    // Cursor i to the sample of plot column x (held to the columns a cursor can stand at).
+    void MoveMeasuringCursor(int i, int plotX);
+    // Whether cursor i is A (the earlier; the first of two at one time).
+    bool IsCursorA(int i) const;
+
     const ViewWindow& View() const { return view_; }
     const CurveAreas& Areas() const { return areas_; }
     int BandWidth() const { return areas_.band.width(); }
@@ -102,6 +119,8 @@ public:
     std::function<void(const QRect&)> presented;
     // The view window changed (the page copies its times into the pickers).
     std::function<void()> viewChanged;
+    // The measuring cursors were shown, hidden or moved.
+    std::function<void()> measuringChanged;
 
 private:
     QImage& Image(CurveBuffer which) { return buffers_[size_t(which)]; }
@@ -114,6 +133,8 @@ private:
     void DrawReadoutAt(QPainter& painter, QPoint plotPoint);
     // The summary a drawing draws the envelope with, asked for (and waited for) as the option says.
     const HistorySummary* EnvelopeForDrawing();
+    void DrawMeasuringCursors(QPainter& painter, int lineBottom);
+    void MeasuringChanged();
 
     const Recording* recording_ = nullptr;
     const AppSettings* settings_ = nullptr;
@@ -133,9 +154,22 @@ private:
     ReadoutGeometry lastReadout_;
     std::array<ReadoutEntry, 32> entries_;
     std::array<QColor, 32> entryColours_;
-    QRect overlay_;           // the cursor and readout on the plot buffer (plot coordinates)
+    // What is drawn over the plot image on the plot buffer (plot coordinates): the measuring
+    // cursors, the cursor line and the readout box; kept apart, so erasing them copies no more.
+    struct Overlay {
+        std::array<QRect, 4> parts;
+        size_t count = 0;
+        void Add(const QRect& part) {
+            if (count < parts.size() && !part.isEmpty()) parts[count++] = part;
+        }
+        const QRect* begin() const { return parts.data(); }
+        const QRect* end() const { return parts.data() + count; }
+    };
+    Overlay overlay_;
     bool plotFresh_ = false;  // the plot buffer holds a new plot image not yet in the whole
     ReadoutFlip ownFlip_;
+    bool measuringShown_ = false;
+    std::array<int64_t, kMeasuringCursors> measuringTimes_{};
 };
 
 }  // namespace qrb

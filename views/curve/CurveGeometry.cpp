@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "model/Recording.h"
 #include "ui/AppSettings.h"
@@ -304,6 +305,26 @@ int PlotColumnStep(const ColumnMapping& mapping, int step) {
 int NextPlotColumn(int x, int step, int width) {
     if (x >= width - 1) return -1;
     return std::min(x + std::max(step, 1), width - 1);
+}
+
+// ---- Measuring cursors ---------------------------------------------------------------------------
+
+int MeasuringCursorAt(int plotX, const int* columns, int count) {
+    int grabbed = -1, nearest = kMeasuringCursorGrab + 1;
+    for (int i = 0; i < count; ++i) {
+        if (columns[i] < 0) continue;
+        const int distance = std::abs(plotX - columns[i]);
+        if (distance < nearest) {
+            nearest = distance;
+            grabbed = i;
+        }
+    }
+    return grabbed;
+}
+
+QRect MeasuringCursorFlag(int column) {
+    constexpr int kFlagWidth = 11, kFlagHeight = 13;
+    return QRect(column - kFlagWidth / 2, 0, kFlagWidth, kFlagHeight);
 }
 
 // ---- View marker and hit zones ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // agree column by column. Nothing here draws or knows a widget.
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -193,6 +194,19 @@ int LabelColumn(const HistoryStore& store, const ColumnMapping& mapping, int64_t
 int PlotColumnStep(const ColumnMapping& mapping, int step);
 // The column drawn after x, or -1 after the last one; the last column (width - 1) is always drawn.
 int NextPlotColumn(int x, int step, int width);
+
+// ---- Measuring cursors ------------------------------------------------------------------------
+
+// A measuring cursor is grabbed within this many pixels either side of its column.
+constexpr int kMeasuringCursorGrab = 3;
+// Which of the measuring cursors at plot columns `columns` (-1: outside the view) a press at plot x
+// grabs: the nearer within the grab band, the first of two as near; -1 when none.
+int MeasuringCursorAt(int plotX, const int* columns, int count);
+// The columns a measuring cursor can be dragged to: every column but the last, which shows the
+// window's last sample and holds no sample's start.
+inline int MeasuringCursorDragColumn(int plotX, int plotWidth) { return std::clamp(plotX, 0, std::max(plotWidth - 2, 0)); }
+// The box of a measuring cursor's letter at the top of its line.
+QRect MeasuringCursorFlag(int column);
 
 // ---- View marker and hit zones ----------------------------------------------------------------
 

@@ -54,21 +54,13 @@ protected:
     const QImage& PlotBuffer() const { return control.Canvas().Buffer(CurveBuffer::Plot); }
 
     // A move with the given buttons held, delivered as the window system would.
-    void Move(QPoint point, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent move(QEvent::MouseMove, point, control.mapToGlobal(point), Qt::NoButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&control, &move);
-    }
+    void Move(QPoint point, Qt::MouseButtons buttons = Qt::NoButton) { test::SendMouseMove(control, point, buttons); }
     void Wheel(QPoint point, int delta) {
         QWheelEvent wheel(point, control.mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&control, &wheel);
     }
-    void Drag(QPoint from, QPoint to) {
-        Move(from);
-        QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, from);
-        Move(to, Qt::LeftButton);
-        QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, to);
-    }
+    void Drag(QPoint from, QPoint to) { test::DragWithLeftButton(control, from, to); }
 
     CurveRecording fixture;
     CHistCurveCtrl control;
@@ -239,10 +231,10 @@ TEST_F(CurveControl, ContextMenuInEveryLanguage) {
         Settings().misc.language = c.language;
         std::unique_ptr<QMenu> menu(control.CreateContextMenu(nullptr));
         const QList<QAction*> actions = menu->actions();
-        // Commands 0 to 4, a separator and the envelope.
-        ASSERT_EQ(actions.size(), 7);
-        EXPECT_TRUE(actions[5]->isSeparator());
-        EXPECT_EQ(actions[6]->data().toInt(), command::CurveEnvelope);
+        // The recorder's five, a separator, the measuring and export items, a separator, the envelope.
+        ASSERT_EQ(actions.size(), 12);
+        EXPECT_TRUE(actions[10]->isSeparator());
+        EXPECT_EQ(actions[11]->data().toInt(), command::CurveEnvelope);
         EXPECT_EQ(actions[0]->text(), QString::fromUtf8(c.first)) << c.language;
         EXPECT_EQ(actions[2]->text(), QString::fromUtf8(c.disable)) << c.language;
         EXPECT_EQ(actions[3]->text(), QString::fromUtf8(c.add)) << c.language;

@@ -1,6 +1,9 @@
 #include "tests/views/curve/CurveFixture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QString>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 
@@ -51,6 +54,18 @@ void CurveRecording::SetLabels(const std::vector<std::pair<int64_t, std::string>
         label.time = time;
         text.copy(label.text, sizeof label.text - 1);
     }
+}
+
+void SendMouseMove(QWidget& widget, QPoint point, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+void DragWithLeftButton(QWidget& widget, QPoint from, QPoint to) {
+    SendMouseMove(widget, from);
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    SendMouseMove(widget, to, Qt::LeftButton);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 bool AnyPixel(const QImage& image, QRect rect, QColor colour) {

@@ -3,6 +3,7 @@
 // seconds, so a sample's place in the value band follows from its raw value.
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +48,11 @@ public:
 private:
     double interval_;
 };
+
+// A mouse move with the given buttons held, delivered to the widget as the window system would;
+// a drag with the left button from one point to another (move, press, move, release).
+void SendMouseMove(QWidget& widget, QPoint point, Qt::MouseButtons buttons = Qt::NoButton);
+void DragWithLeftButton(QWidget& widget, QPoint from, QPoint to);
 
 // The colour of a pixel without its alpha byte.
 inline QColor PixelColour(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).toRgb(); }

@@ -1,0 +1,117 @@
+// The measuring cursors' statistics and the view's CSV export over ten million samples of 16
+// channels (a 320 MB file written to the temporary folder once and removed at the end):
+// - the walk over every sample from A to B: channel-samples per second;
+// - the view's CSV (the table's texts, RFC 4180, byte-order mark) into a sink that only counts
+//   the bytes: rows and cells per second, and the anonymous memory above what the process held
+//   before (sampled while it writes), for 100,000 and 2,000,000 rows: it must not grow with them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "model/CsvTable.h"
+#include "model/Measurement.h"
+#include "model/Recording.h"
+#include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
+
+namespace qrb {
+namespace {
+
+constexpr uint32_t kT0 = 1'700'000'000;
+constexpr uint32_t kSamples = 10'000'000;
+constexpr int kChannels = 16;
+
+const test::TempDir& Folder() {
+    static const test::TempDir folder;
+    return folder;
+}
+
+const std::string& HistoryFile() {
+    static const std::string path = [] {
+        std::string file = Folder().File("measure.QRB");
+        // Slow waves with noise: values repeat as in a recorder's history.
+        test::WriteLinearHistoryFile(file, {kT0, kSamples, kChannels}, [](uint32_t k, int c) {
+            return uint16_t(30000 + (k / 16 + uint32_t(c) * 977) % 20000 + (k * 2654435761u >> 28));
+        });
+        return file;
+    }();
+    return path;
+}
+
+
+Recording& TheRecording() {
+    static Recording recording;
+    static const bool opened = test::OpenLargeRecording(recording, HistoryFile(), kChannels);
+    (void)opened;
+    return recording;
+}
+
+std::span<const int> AllChannels() {
+    static const int channels[kChannels] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return channels;
+}
+
+void BM_SpanStatisticsEverySample(benchmark::State& state) {
+    const Recording& recording = TheRecording();
+    if (recording.history.FirstSample() < 0) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    const int64_t a = recording.history.FirstTime(), b = a + state.range(0) - 1;
+    uint64_t counted = 0;
+    for (auto _ : state) {
+        const Measurement m = Measure(recording, a, b, AllChannels());
+        counted += m.channels[0].span.count;
+        benchmark::DoNotOptimize(m.channels[15].span.sum);
+    }
+    state.counters["channel_samples_per_s"] =
+        benchmark::Counter(double(counted) * kChannels, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SpanStatisticsEverySample)->Arg(10'000)->Arg(kSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Kilobytes of a line of /proc/self/status.
+double StatusKilobytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(name) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + key.size());
+    return 0;
+}
+
+void BM_ViewCsv(benchmark::State& state) {
+    const Recording& recording = TheRecording();
+    CsvTable table;
+    table.rows.SetTimeRange(recording.history, kT0, int64_t(kT0) + state.range(0) - 1);
+    table.rows.Compute(recording.history);
+    table.columns = ExportColumns(recording);
+    table.header = ExportHeader(recording, table.columns, "序号", "时间");
+    table.byteOrderMark = true;
+    uint64_t bytes = 0, rows = 0;
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        before = StatusKilobytes("RssAnon");
+        CsvProgress progress;
+        // Every 1,024 rows: the anonymous memory while it writes.
+        progress.row = [&peak](uint64_t, uint64_t) { peak = std::max(peak, StatusKilobytes("RssAnon")); };
+        const CsvStatus status = WriteCsv(recording, table, [&bytes](std::string_view chunk) {
+            bytes += chunk.size();
+            return true;
+        }, progress);
+        if (status != CsvStatus::Written) state.SkipWithError("the export failed");
+        rows += uint64_t(table.rows.rowCount);
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    state.counters["cells_per_s"] = benchmark::Counter(double(rows) * kChannels, benchmark::Counter::kIsRate);
+    state.counters["MB_per_s"] = benchmark::Counter(double(bytes) / (1 << 20), benchmark::Counter::kIsRate);
+    state.counters["anon_growth_KB"] = std::max(0.0, peak - before);
+}
+BENCHMARK(BM_ViewCsv)->Arg(100'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace qrb
+
+BENCHMARK_MAIN();
