@@ -262,8 +262,7 @@ TEST_F(CurveControl, EnvelopeItemSwitchesTheOptionForEveryCurve) {
     EXPECT_TRUE(envelopeItem());
     EXPECT_EQ(ReadProfileInt(ProfileFile(Settings().filePath), "QRB_SOFTWARE_SETTINGS", "QRB_CURVE_ENVELOPE", -1), 1);
     // Nothing listens here, so the control redrew itself; the summary's news redraws it again.
-    QTRY_VERIFY(control.Canvas().LastPlot().summarised > 0);
-    EXPECT_GT(control.Canvas().LastOverview().summarised, 0);
+    QTRY_VERIFY(control.Canvas().LastPlot().summarised > 0 && control.Canvas().LastOverview().summarised > 0);
     EXPECT_FALSE(control.Canvas().EnvelopePending());
     EXPECT_TRUE(control.EnvelopeStatusText().isEmpty());
 
