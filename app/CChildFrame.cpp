@@ -87,9 +87,15 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame) : QMdiSubWindow(nullptr), mainFr
 }
 
 CChildFrame::~CChildFrame() {
-    // The pages hold the Recording; they go first.
+    // The previews print the pages and the pages hold the Recording: they go first, however the
+    // window goes (closed, message 1034, the main window's end).
+    ClosePrintPreviews();
     delete client_;
     client_ = nullptr;
+}
+
+void CChildFrame::ClosePrintPreviews() {
+    for (const QPointer<QWidget>& preview : std::exchange(printPreviews_, {})) delete preview.data();
 }
 
 bool CChildFrame::Create() {
@@ -197,7 +203,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (const QPointer<QWidget>& preview : std::exchange(printPreviews_, {})) delete preview.data();
+    ClosePrintPreviews();
     if (mainFrame_ && mainFrame_->isActiveWindow() && mainFrame_->StatusBar()) mainFrame_->StatusBar()->ClearPanes();
     QMdiSubWindow::closeEvent(event);
 }
@@ -300,8 +306,8 @@ void CChildFrame::OnPrintPreview() {
         CPrintSetDlg settings(Settings(), this);
         if (RunModal(settings) == QDialog::Rejected) return;
     }
-    CRecordingPage* page = pages_[CurrentTab()];
-    auto* preview = new CPrintFrame(this, page, curve ? PrintKind::Curve : PrintKind::Table, page->PrintedPageCount());
+    // The preview keeps the page's printed pages as they stand now.
+    auto* preview = new CPrintFrame(this, pages_[CurrentTab()], curve ? PrintKind::Curve : PrintKind::Table);
     std::erase_if(printPreviews_, [](const QPointer<QWidget>& p) { return p.isNull(); });
     AddPrintPreview(preview);
     preview->StartPreview();

@@ -94,6 +94,7 @@ protected:
 
 private:
     void LayoutPages();
+    void ClosePrintPreviews();
     void OnTabChanged(int tab);
 
     // Per-file command handlers.

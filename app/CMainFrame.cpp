@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <utility>
 
 #include "app/CAboutDlg.h"
 #include "app/CBkWnd.h"
@@ -295,10 +296,7 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OpenRecordingWindow(const QString& path) {
     auto* child = new CChildFrame(this);
-    // Files are opened for reading and writing; a read-only file gets its owner's write permission.
-    QFileInfo info(path);
-    if (info.exists() && info.isFile() && !(info.permissions() & QFileDevice::WriteOwner))
-        QFile::setPermissions(path, info.permissions() | QFileDevice::WriteOwner);
+    // A file the user may not write opens read-only, as it is: nothing changes its permissions.
     child->SetPath(path);
     if (!child->Create()) {
         delete child;
@@ -307,10 +305,13 @@ void CMainFrame::OpenRecordingWindow(const QString& path) {
     connect(child, &CChildFrame::CommandStateChanged, this, &CMainFrame::UpdateCommandStates);
     connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::UpdateCommandStates); });
     client_->addSubWindow(child);
-    child->setWindowTitle(path);
+    child->setWindowTitle(child->GetRecording()->IsReadOnly() ? FormatText(LoadText(text::ReadOnlyTitle), {path}) : path);
     child->showMaximized();
     client_->setActiveSubWindow(child);
-    settings_.SetLastFilePath(path);
+    // A settings file that cannot be written is told once, not at every file opened after.
+    const bool saved = settings_.SetLastFilePath(path);
+    if (!saved && !lastPathNotSavedTold_) ShowMessage(this, settings_.SaveFailureText(), MessageKind::Warning);
+    lastPathNotSavedTold_ = !saved;
     UpdateCommandStates();
 }
 
@@ -340,8 +341,13 @@ void CMainFrame::RefreshAllCurves() {
 
 void CMainFrame::OnLanguage(int language) {
     if (Language() == language) return;
-    settings_.misc.language = language;
-    settings_.SaveMiscSettings();
+    const int previous = std::exchange(settings_.misc.language, language);
+    // A language that was not stored would not survive the restart: stay as we are.
+    if (!settings_.SaveMiscSettings()) {
+        settings_.misc.language = previous;
+        ShowMessage(this, settings_.SaveFailureText(), MessageKind::Error);
+        return;
+    }
     if (CQRBApp* app = TheApp()) app->RestartForLanguage(language == 3);
 }
 

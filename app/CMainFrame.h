@@ -87,6 +87,7 @@ private:
     CStatusBar* statusBar_ = nullptr;
     CBkWnd* client_ = nullptr;
     QTimer closeTimer_;  // timer 10
+    bool lastPathNotSavedTold_ = false;  // the last failed save of the last file was told
     QString lastOpenPath_;
     QSize largestButton_;
 };

@@ -51,7 +51,12 @@ bool CQRBApp::InitInstance() {
     bool first = instance_->Acquire();
     QString file = CommandLineFile(arguments());
     if (!first) {
-        if (!file.isEmpty()) settings.SetLastFilePath(file);
+        // The running instance finds the file in the settings file; one it cannot find there
+        // would open the last file instead.
+        if (!file.isEmpty() && !settings.SetLastFilePath(file)) {
+            ShowMessage(nullptr, settings.SaveFailureText(), MessageKind::Error);
+            return false;
+        }
         SingleInstance::Send(QString::fromLatin1(kHandOverMessageName));
         return false;
     }

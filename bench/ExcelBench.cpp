@@ -1,6 +1,7 @@
 // The Excel export of 1,000,000 rows × 16 channels against a bare loop that writes the same cells
 // (the same texts, numbers and formats, from arrays filled beforehand) with libxlsxwriter alone:
-// what the export adds to the library's own work, and the memory the export takes.
+// what the export adds to the library's own work, and the memory the export takes. And the share
+// of the export that reading the written workbook back takes (the check that it is whole).
 //
 // Each side runs three times, alternating, and the fastest run of each counts, so other work on
 // the machine disturbs the ratio as little as possible. Counters: seconds of CPU and wall time of
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "export/ExcelWorkbook.h"
+#include "export/WrittenWorkbook.h"
 #include "model/Recording.h"
 #include "model/RowCursor.h"
 #include "model/TableCells.h"
@@ -186,6 +188,39 @@ void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
     std::filesystem::remove(Folder().File("bare.xlsx"));
 }
 BENCHMARK(BM_ExcelExportAgainstBareLoop)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The read-back of the written workbook against the whole export (which includes it), run after
+// run: the median of the runs' ratios, and their spread.
+void BM_ReadBackShareOfTheExport(benchmark::State& state) {
+    Recording recording;
+    if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    ExcelExportRequest request;
+    request.rows = AllRows(recording);
+    request.path = Folder().File("readback.xlsx");
+    const std::vector<uint64_t> sheetRows = {kExcelRowsPerSheet + 1, kRows - kExcelRowsPerSheet + 1};
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            Times exported, readBack;
+            Measure(exported, [&] {
+                if (WriteExcelWorkbook(recording, request).status != ExcelExportStatus::Written)
+                    state.SkipWithError("the export failed");
+            });
+            Measure(readBack, [&] {
+                if (!CheckWrittenWorkbook(request.path, sheetRows, nullptr)) state.SkipWithError("the read-back failed");
+            });
+            ratios.push_back(readBack.wall / exported.wall);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["readback_share_median"] = ratios[ratios.size() / 2];
+    state.counters["readback_share_spread"] = ratios.back() - ratios.front();
+    std::filesystem::remove(request.path);
+}
+BENCHMARK(BM_ReadBackShareOfTheExport)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The export's own share of a row: the cursor, the time text and the numbers, without the writing.
 void BM_ExportRowsWithoutWriting(benchmark::State& state) {

@@ -1,12 +1,10 @@
 // qrbtool demo: writes the demo recording, made in code, to a file.
-#include <cerrno>
-#include <cstring>
 #include <ostream>
-#include <unistd.h>
+#include <string_view>
 
 #include "cli/Tool.h"
 #include "model/DemoRecording.h"
-#include "model/FileImage.h"
+#include "model/ReplacementFile.h"
 
 namespace qrb::cli {
 
@@ -21,11 +19,10 @@ int RunDemo(const std::vector<std::string>& argsIn, ToolStreams io) {
     const std::string& path = args.Positionals()[0];
     DemoFacts facts;
     std::vector<uint8_t> bytes = BuildDemoRecording(&facts);
-    errno = 0;
-    if (!WriteFileBytes(path, bytes)) {
-        int failure = errno;
-        ::unlink(path.c_str());
-        io.err << "demo: cannot write " << path << ": " << (failure ? std::strerror(failure) : "write failed") << '\n';
+    // Like every file written, whole or not at all, and never over a file the program has open.
+    const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ReplaceFileContents(path, contents, &error)) {
+        io.err << "demo: cannot write " << path << ": " << error << '\n';
         return kExitRefused;
     }
     io.out << "demo recording written to " << path << ": " << facts.samples << " samples of 16 channels from "

@@ -39,6 +39,8 @@ std::string Refusal(LabelError error, const Recording& r, int index) {
                    ")";
         case LabelError::WriteFailed:
             return std::string("the file could not be written: ") + std::strerror(r.container.lastError);
+        case LabelError::ReadOnly:
+            return "the file is read-only: its labels cannot change";
         case LabelError::None:
             break;
     }
@@ -108,8 +110,10 @@ int RunLabels(const std::vector<std::string>& argsIn, ToolStreams io) {
         }
     }
 
+    // Listing only reads; the changes open the file for editing.
     Recording recording;
-    if (!LoadForTool(recording, p[0], io.err)) return kExitNotLoaded;
+    const FileAccess access = action == "list" ? FileAccess::Read : FileAccess::Edit;
+    if (!LoadForTool(recording, p[0], io.err, nullptr, access)) return kExitNotLoaded;
     if (action == "list") {
         ListLabels(io.out, recording.labels, args.Flag("--json"));
         return kExitOk;

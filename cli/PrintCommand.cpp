@@ -72,25 +72,19 @@ int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
     const LanguageTexts texts(settings.misc.language);
 
     const PrintKind kind = *page == "curve" ? PrintKind::Curve : PrintKind::Table;
-    CurveCanvas canvas;
-    RowSet rows;
-    int pages = 1;
-    PageDrawer draw;
+    // The pages the print preview would print: the same snapshot of the curve or of the table.
+    std::unique_ptr<PrintedPages> printed;
     if (kind == PrintKind::Curve) {
+        CurveCanvas canvas;
         PrepareCurveCanvas(canvas, recording, settings, kDefaultCurveClient, options.from, options.to);
-        draw = [&canvas](QPainter& painter, const PageSurface& surface, int, int) {
-            DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas));
-        };
+        printed = std::make_unique<PrintedCurvePages>(PrintSourceOf(canvas));
     } else {
-        rows = TableRows(recording.history, options);
-        pages = PrintedTablePageCount(rows.rowCount);
-        draw = [&](QPainter& painter, const PageSurface& surface, int number, int count) {
-            DrawPrintedTablePage(painter, surface, recording, rows, number, count);
-        };
+        printed = std::make_unique<PrintedTablePages>(PrintedTableSourceOf(recording, TableRows(recording.history, options)));
     }
+    const int pages = printed->PageCount();
     const std::string& out = args.Positionals()[1];
     QString reason;
-    if (!WritePdf(QFile::decodeName(out.c_str()), PdfPageLayout(kind), pages, draw, &reason)) {
+    if (!WritePdf(QFile::decodeName(out.c_str()), PdfPageLayout(kind), pages, DrawerOf(*printed), &reason)) {
         io.err << "cannot write " << out << ": " << reason.toStdString() << '\n';
         return kExitRefused;
     }

@@ -7,7 +7,9 @@
 #include "cli/HeadlessApplication.h"
 #include "cli/Tool.h"
 #include "cli/ToolSettings.h"
+#include "model/ReplacementFile.h"
 #include "ui/AppSettings.h"
+#include "ui/ReplacementDevice.h"
 #include "views/curve/CurveRender.h"
 
 namespace qrb::cli {
@@ -67,9 +69,16 @@ int RunRender(const std::vector<std::string>& argsIn, ToolStreams io) {
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
     const QImage picture = RenderCurvePicture(recording, settings, QSize(size[0], size[1]), from, to);
     const std::string& out = args.Positionals()[1];
-    // Opaque RGB: the picture has no transparency to keep.
-    if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(QFile::decodeName(out.c_str()), "PNG")) {
-        io.err << "render: cannot write " << out << '\n';
+    // Opaque RGB: the picture has no transparency to keep. Written whole or not at all.
+    ReplacementFile file(out);
+    bool written = !picture.isNull() && file.Create();
+    if (written) {
+        ReplacementDevice device(file);
+        written = picture.convertToFormat(QImage::Format_RGB888).save(&device, "PNG") && device.ErrorNumber() == 0 &&
+                  file.Commit();
+    }
+    if (!written) {
+        io.err << "render: cannot write " << out << (file.Error().empty() ? "" : ": " + file.Error()) << '\n';
         return kExitRefused;
     }
     io.out << "curve of " << size[0] << " x " << size[1] << " pixels written to " << out << '\n';

@@ -1,6 +1,7 @@
 #include "cli/Tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <ostream>
 #include <string_view>
@@ -108,11 +109,15 @@ int UsageError(std::ostream& err, const std::string& error, const CommandUsage& 
 
 std::string LoadMessage(LoadResult result) { return BuiltinString(LoadResultMessageId(result)); }
 
-bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result) {
-    LoadResult r = LoadRecording(recording, path);
+bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result,
+                 FileAccess access) {
+    LoadResult r = LoadRecording(recording, path, access);
     if (result) *result = r;
     if (LoadResultIsFatal(r)) {
-        err << LoadMessage(r) << '\n';
+        if (r == LoadResult::NotOpened && recording.container.lastError == EWOULDBLOCK)
+            err << path << ": the file is open in the program; close it there first\n";
+        else
+            err << LoadMessage(r) << '\n';
         return false;
     }
     return true;

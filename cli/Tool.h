@@ -68,8 +68,12 @@ bool ParseUnsigned(const std::string& text, T& value) {
 // The end of a usage error: the error's line (when there is one) and the command's usage lines.
 int UsageError(std::ostream& err, const std::string& error, const CommandUsage& usage);
 
-// Loads path into recording; on a load result of 0, 1 or 2 writes its message to err.
-bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result = nullptr);
+// Loads path into recording; on a load result of 0, 1 or 2 writes its message to err. Commands
+// that only read open the file for reading (the default): it stays as it is, and a file open in
+// the program or one the user may not write is read all the same. A file that another instance
+// holds open for editing is refused for editing with a message that says so.
+bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result = nullptr,
+                 FileAccess access = FileAccess::Read);
 
 std::string LoadMessage(LoadResult result);
 

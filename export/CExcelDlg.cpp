@@ -10,6 +10,7 @@
 #include "model/Recording.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "ui/FileErrors.h"
 #include "ui/MessageBox.h"
 
 namespace qrb {
@@ -116,9 +117,22 @@ void CExcelDlg::OnCancel() {
     if (auto* cancel = Get<QPushButton>(control::ExcelCancel)) cancel->setEnabled(false);
 }
 
+// Why an export failed, in the interface language where the program has the words.
+QString ExcelFailureReason(const ExcelExportResult& result) {
+    if (result.incomplete && result.errorNumber == 0)
+        return FormatText(LoadText(text::ExcelIncomplete), {QString::fromStdString(result.temporaryFolder)});
+    if (result.errorNumber != 0) return FileErrorText(result.errorNumber);
+    return QString::fromStdString(result.reason);
+}
+
 void CExcelDlg::OnWorkerEnded() {
     running_ = false;
     unsetCursor();
+    // Work that threw ended the export, not the program.
+    if (job_.Failed()) {
+        result_ = ExcelExportResult{};
+        result_.reason = job_.FailureText().toStdString();
+    }
     Report(result_);
     if (result_.status == ExcelExportStatus::Written) accept();
     else QDialog::reject();
@@ -136,7 +150,7 @@ void CExcelDlg::Report(const ExcelExportResult& result) {
         break;
     }
     case ExcelExportStatus::Failed:
-        ShowMessage(this, FormatText(LoadText(text::ExcelExportFailed), {QString::fromStdString(result.reason)}),
+        ShowMessage(this, FormatText(LoadText(text::ExcelExportFailed), {ExcelFailureReason(result)}),
                     MessageKind::Warning, caption);
         break;
     case ExcelExportStatus::Cancelled:

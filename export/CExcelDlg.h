@@ -1,6 +1,7 @@
 #pragma once
 // The Excel export dialog (template 153): asks for the target file, writes the workbook of the data
-// table's rows on a worker thread, shows its progress and offers to cancel. It stays open until
+// table's rows on a worker thread, shows its progress and offers to cancel. Every failure (the
+// writer's, or work that threw) ends in a message that names its reason. It stays open until
 // the worker has ended, so the recording it reads stays alive: its owner runs it modally.
 #include <QString>
 #include <cstdint>
@@ -14,6 +15,10 @@
 namespace qrb {
 
 class Recording;
+
+// Why an export failed, in the interface language where the program has the words (a full disk or
+// temporary folder, no permission, a file open in this program), else in the writer's.
+QString ExcelFailureReason(const ExcelExportResult& result);
 
 class CExcelDlg : public CTemplateDialog {
     Q_OBJECT

@@ -75,20 +75,36 @@ const QImage& CPreviewView::PagePicture() {
         return picture_;
     }
     if (picturePage_ == currentPage_ && picture_.size() == size) return picture_;
-    picture_ = QImage(size, QImage::Format_RGB32);
-    picture_.fill(Qt::white);
-    QPainter painter(&picture_);
-    // The printer's page in printer pixels, scaled down: pens, fonts and millimetres as on paper.
-    const double s = Scale();
+    picture_ = DrawPage(Scale());
+    picturePage_ = currentPage_;
+    ++pagesDrawn_;
+    return picture_;
+}
+
+QImage CPreviewView::DrawPage(double scale) const {
+    const QSize paper = PaperPixels();
+    const QSize size(int(paper.width() * scale), int(paper.height() * scale));
+    if (size.isEmpty() || pageCount_ <= 0 || !draw_) return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // The printer's page in printer pixels, scaled: pens, fonts and millimetres as on paper.
     const QRect printable = layout_.paintRectPixels(resolution_);
-    painter.scale(s, s);
+    painter.scale(scale, scale);
     painter.translate(printable.topLeft());
     painter.setClipRect(QRect(QPoint(0, 0), printable.size()));
     draw_(painter, PrinterSurface(), currentPage_, pageCount_);
     painter.end();
-    picturePage_ = currentPage_;
-    ++pagesDrawn_;
-    return picture_;
+    return image;
+}
+
+QImage CPreviewView::PageImage(double minimumDotsPerInch) const {
+    const double dotsPerInch = std::max(DotsPerInch(), minimumDotsPerInch);
+    QImage image = DrawPage(dotsPerInch / resolution_);
+    const int dotsPerMeter = int(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
 }
 
 void CPreviewView::Changed() {

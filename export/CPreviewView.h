@@ -34,6 +34,11 @@ public:
     // The current page as shown, at its size on the screen; drawn anew when the page, the zoom or
     // the view's size changed.
     const QImage& PagePicture();
+    // The whole current page drawn as the preview draws it, at the preview's zoom but at least
+    // `minimumDotsPerInch`: what "save image" saves. The image knows its resolution.
+    QImage PageImage(double minimumDotsPerInch) const;
+    // The resolution the preview shows the page at, in dots per inch of the paper.
+    double DotsPerInch() const { return Scale() * resolution_; }
     int PagesDrawn() const { return pagesDrawn_; }
 
 Q_SIGNALS:
@@ -50,6 +55,8 @@ private:
     double Scale() const;
     QSize PaperPixels() const;
     QSize PageSizeOnScreen() const;
+    // The current page at `scale` screen pixels per printer pixel.
+    QImage DrawPage(double scale) const;
     void UpdateScrollBars();
     void Changed();
 

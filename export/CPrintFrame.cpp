@@ -20,6 +20,9 @@ namespace qrb {
 
 namespace {
 
+// A saved page is at least this sharp, however small the preview shows it.
+constexpr double kSavedImageDotsPerInch = 150;
+
 // The pages' progress in a dialog that can stop them; it shows only for a print that lasts.
 class PagesProgress {
 public:
@@ -58,8 +61,13 @@ CPrintFrame::PrintDialogRunner CPrintFrame::SetPrintDialogRunner(PrintDialogRunn
     return std::exchange(PrintDialogHook(), std::move(runner));
 }
 
-CPrintFrame::CPrintFrame(QWidget* owner, CRecordingPage* page, PrintKind kind, int pageCount)
-    : QWidget(nullptr, Qt::Window), owner_(owner), page_(page), kind_(kind), pageCount_(std::max(pageCount, 1)) {
+CPrintFrame::CPrintFrame(QWidget* owner, CRecordingPage* page, PrintKind kind)
+    : QWidget(nullptr, Qt::Window),
+      owner_(owner),
+      page_(page),
+      pages_(page ? page->PrintSnapshot() : nullptr),
+      kind_(kind),
+      pageCount_(pages_ ? std::max(pages_->PageCount(), 1) : 1) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(LoadText(text::PrintWindowTitle));
     setWindowIcon(AppIcon());
@@ -108,8 +116,16 @@ void CPrintFrame::StartPreview() {
     UpdateBar();
 }
 
+bool CPrintFrame::SourceAlive() const { return page_ && pages_; }
+
 void CPrintFrame::DrawPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
-    if (page_) page_->PrintPage(painter, surface, page, pageCount);
+    if (SourceAlive()) pages_->DrawPage(painter, surface, page, pageCount);
+}
+
+bool CPrintFrame::CheckSourceAlive() {
+    if (SourceAlive()) return true;
+    ShowMessage(this, LoadText(text::PreviewSourceGone), MessageKind::Error);
+    return false;
 }
 
 PageDrawer CPrintFrame::Drawer() {
@@ -134,6 +150,10 @@ void CPrintFrame::HoldWhile(const std::function<void()>& steps) {
 // ---- Bar commands -------------------------------------------------------------------------------
 
 void CPrintFrame::Print() {
+    if (!CheckSourceAlive()) {
+        close();
+        return;
+    }
     HoldWhile([this] {
         SetPrintOrientation(kind_);
         QPrinter printer(QPrinter::HighResolution);
@@ -147,7 +167,10 @@ void CPrintFrame::Print() {
             last = printer.toPage();
         }
         PagesProgress progress(this);
-        PaintPages(printer, first, last, pageCount_, Drawer(), progress.Callback());
+        const PagesResult printed = PaintPages(printer, first, last, pageCount_, Drawer(), progress.Callback());
+        const QString name = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        if (const QString failure = PrintFailureText(printed, name); !failure.isEmpty())
+            ShowMessage(this, failure, MessageKind::Error);
     });
     // Printed or not, the preview has done its work.
     close();
@@ -171,26 +194,31 @@ QString CPrintFrame::AskPath(int titleControl, const QString& filter, const QStr
 }
 
 void CPrintFrame::SaveImage() {
-    const QRect capture = PreviewCaptureRect(view_->size());
-    if (capture.width() <= 0 || capture.height() <= 0) return;
+    if (!CheckSourceAlive()) return;
     HoldWhile([&] {
         const QString path = AskPath(control::PreviewSaveImage, LoadText(text::PreviewImageFilter), QStringLiteral("png"));
-        if (path.isEmpty()) return;
-        const QImage image = view_->grab(capture).toImage();
+        if (path.isEmpty() || !CheckSourceAlive()) return;
+        // The page itself, drawn as the preview draws it, sharp enough to read.
+        const QImage image = view_->PageImage(kSavedImageDotsPerInch);
         if (image.isNull()) {
             ShowMessage(this, LoadText(text::PreviewNoDevice), MessageKind::Error);
             return;
         }
-        const bool saved = SaveImageByExtension(image, path);
-        ShowMessage(this, LoadText(saved ? text::PreviewImageSaved : text::PreviewImageFailed),
-                    saved ? MessageKind::Information : MessageKind::Error);
+        QString error;
+        if (SaveImageByExtension(image, path, &error))
+            ShowMessage(this, LoadText(text::PreviewImageSaved), MessageKind::Information);
+        else if (error.isEmpty())
+            ShowMessage(this, LoadText(text::PreviewImageFailed), MessageKind::Error);
+        else
+            ShowMessage(this, FormatText(LoadText(text::PreviewImageNotSaved), {error}), MessageKind::Error);
     });
 }
 
 void CPrintFrame::SavePdf() {
+    if (!CheckSourceAlive()) return;
     HoldWhile([&] {
         const QString path = AskPath(control::PreviewPdf, LoadText(text::PreviewPdfFilter), QStringLiteral("pdf"));
-        if (path.isEmpty()) return;
+        if (path.isEmpty() || !CheckSourceAlive()) return;
         QString error;
         PagesProgress progress(this);
         const bool saved = WritePdf(path, printer_.pageLayout(), pageCount_, Drawer(), &error, progress.Callback());

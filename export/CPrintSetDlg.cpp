@@ -7,6 +7,7 @@
 
 #include "model/Text.h"
 #include "resources/ResourceIds.h"
+#include "ui/MessageBox.h"
 
 namespace qrb {
 
@@ -29,6 +30,7 @@ QLineEdit* CPrintSetDlg::TitleEdit() const { return Get<QLineEdit>(c::PrintTitle
 QLineEdit* CPrintSetDlg::FooterEdit(int i) const { return Get<QLineEdit>(c::PrintFirstFooter + i); }
 
 void CPrintSetDlg::accept() {
+    const PrintSettings before = settings_.print;
     PrintSettings& p = settings_.print;
     p.colourMode = Get<QRadioButton>(c::PrintBlackAndWhite)->isChecked() ? 1 : 0;
     p.printChannelNumbers = Get<QCheckBox>(c::PrintChannelNumbers)->isChecked() ? 1 : 0;
@@ -37,7 +39,12 @@ void CPrintSetDlg::accept() {
     // Each field keeps what fits before its terminator.
     SetField(p.title, TitleEdit()->text().toStdU16String());
     for (size_t i = 0; i < std::size(p.footer); ++i) SetField(p.footer[i], FooterEdit(int(i))->text().toStdU16String());
-    settings_.SavePrintSettings();
+    // Settings that did not reach the file are not taken: the dialog stays and says why.
+    if (!settings_.SavePrintSettings()) {
+        p = before;
+        ShowMessage(this, settings_.SaveFailureText(), MessageKind::Error);
+        return;
+    }
     QDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/ReplacementFile.h"
 #include "model/RowCursor.h"
 #include "model/TableCells.h"
+#include "export/WrittenWorkbook.h"
 
 namespace qrb {
 
@@ -47,7 +49,8 @@ public:
         result_.rowsTotal = uint64_t(std::max(request_.rows.rowCount, 0));
         const uint64_t rows = std::min<uint64_t>(result_.rowsTotal, request_.maxRows);
         const uint32_t perSheet = std::max<uint32_t>(request_.rowsPerSheet, 1);
-        if (!target_.Create()) return Failed(target_.Error());
+        result_.temporaryFolder = temporaryFolder_;
+        if (!target_.Create()) return Failed(target_.Error(), target_.ErrorNumber());
         if (!Open()) return result_;
         RowCursor cursor(recording_, request_.rows);
         for (uint64_t i = 0; i < rows; ++i) {
@@ -60,15 +63,24 @@ public:
         }
         // A row set without rows still gives a sheet with its header.
         if (rows == 0 && !AddSheet()) return result_;
-        return Close();
+        return Close(SheetRows(rows, perSheet));
     }
 
 private:
     bool Cancelled() const { return progress_.cancel && progress_.cancel->load(std::memory_order_relaxed); }
 
-    ExcelExportResult Failed(const std::string& reason) {
+    ExcelExportResult Failed(const std::string& reason, int errorNumber = 0) {
         result_.reason = reason;
+        result_.errorNumber = errorNumber;
         return Finish(ExcelExportStatus::Failed);
+    }
+
+    // The rows of each sheet, its header included.
+    static std::vector<uint64_t> SheetRows(uint64_t rows, uint32_t perSheet) {
+        std::vector<uint64_t> sheets;
+        for (uint64_t first = 0; first < rows || sheets.empty(); first += perSheet)
+            sheets.push_back(1 + std::min<uint64_t>(perSheet, rows - std::min(first, rows)));
+        return sheets;
     }
 
     bool Fail(lxw_error error) {
@@ -127,14 +139,27 @@ private:
 
     bool Check(lxw_error error) { return error == LXW_NO_ERROR || Fail(error); }
 
-    ExcelExportResult Close() {
+    ExcelExportResult Close(const std::vector<uint64_t>& sheetRows) {
         if (progress_.closing) progress_.closing();
+        errno = 0;
         lxw_error error = workbook_close(workbook_);
+        const int systemError = errno;
         workbook_ = nullptr;  // closed and freed, whatever the result
-        if (error != LXW_NO_ERROR) return Failed(lxw_strerror(error));
+        if (error != LXW_NO_ERROR) {
+            // The library's words do not say why a file operation failed; the system's last may.
+            const bool lackOfRoom = systemError == ENOSPC || systemError == EDQUOT;
+            result_.incomplete = lackOfRoom;
+            return Failed(lxw_strerror(error), lackOfRoom ? systemError : 0);
+        }
         // A cancel that came while the sheets were compressed still keeps the earlier file.
         if (Cancelled()) return Finish(ExcelExportStatus::Cancelled);
-        if (!target_.Commit()) return Failed(target_.Error());
+        std::string problem;
+        if (!CheckWrittenWorkbook(target_.TemporaryPath(), sheetRows, &problem)) {
+            result_.incomplete = true;
+            return Failed("the workbook was not written whole (" + problem + "); the temporary folder " +
+                          temporaryFolder_ + " or the target's disk may be full");
+        }
+        if (!target_.Commit()) return Failed(target_.Error(), target_.ErrorNumber());
         return Finish(ExcelExportStatus::Written);
     }
 

@@ -46,10 +46,15 @@ struct ExcelExportResult {
     uint64_t rowsWritten = 0;
     uint64_t rowsTotal = 0;  // the row set's rows; more than rowsWritten when the cap cut them
     std::string reason;      // why it failed: the library's or the system's words
+    int errorNumber = 0;     // the system's error code behind a failure, when one is known
+    bool incomplete = false;  // the workbook read back was not whole (a full disk or temporary folder)
+    std::string temporaryFolder;  // the library's scratch folder
 };
 
-// Writes the workbook. Only a complete workbook replaces the file at request.path; a cancelled or
-// failed export leaves no file of its own behind. The recording is only read.
+// Writes the workbook. Only a complete workbook replaces the file at request.path: the written
+// file is read back before (see WrittenWorkbook.h), so that a full disk or temporary folder, which
+// the library does not notice, fails the export. A cancelled or failed export leaves no file of its
+// own behind. The recording is only read.
 ExcelExportResult WriteExcelWorkbook(const Recording& recording, const ExcelExportRequest& request,
                                      const ExcelExportProgress& progress = {});
 

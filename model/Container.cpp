@@ -48,10 +48,10 @@ ContainerFile::ContainerFile() : view_(MakeMappedFileView()) {}
 
 ContainerFile::~ContainerFile() { Close(); }
 
-bool ContainerFile::Open(const std::string& filePath) {
+bool ContainerFile::Open(const std::string& filePath, FileAccess access) {
     Close();
     path = filePath;
-    if (!view_->Open(filePath)) {
+    if (!view_->Open(filePath, access)) {
         lastError = view_->LastError();
         return false;
     }
@@ -142,7 +142,7 @@ bool ContainerFile::ReadKovux() {
         if (slotSizes[i] != 0) AppendPart(std::to_string(i), slotOffsets[i], slotSizes[i], 0);
     }
     if (qrbv01) AddQrbv01ExtensionPart(endOffset);
-    else if (slotSizes[kExtensionSlot] == 0 && file.size() >= kKovuxHeaderBytes) AddKovuxExtensionPart();
+    else if (slotSizes[kExtensionSlot] == 0 && file.size() >= kKovuxHeaderBytes && IsWritable()) AddKovuxExtensionPart();
     return true;
 }
 
@@ -164,7 +164,8 @@ void ContainerFile::AddKovuxExtensionPart() {
 }
 
 // QRBV01 files keep their labels at the header's end offset. The file grows once, to end offset
-// + 1,296, only when it is shorter; the directory is fixed, so nothing else is written.
+// + 1,296, only when it is shorter (and writable); the directory is fixed, so nothing else is
+// written.
 void ContainerFile::AddQrbv01ExtensionPart(uint32_t endOffset) {
     uint64_t size = view_->Size();
     if (endOffset < kContainerHeaderSize || endOffset > size) return;
@@ -213,6 +214,10 @@ size_t ContainerFile::ReadPart(const CQRBXDocPart& part, uint64_t offset, size_t
 size_t ContainerFile::WritePart(const CQRBXDocPart& part, uint64_t offset, const void* bytes, size_t length) {
     if (!view_->Data()) {
         lastError = EINVAL;
+        return 0;
+    }
+    if (!IsWritable()) {
+        lastError = EROFS;
         return 0;
     }
     uint64_t at = uint64_t(part.dataOffset) + offset;

@@ -58,13 +58,16 @@ public:
     ContainerFile(const ContainerFile&) = delete;
     ContainerFile& operator=(const ContainerFile&) = delete;
 
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, FileAccess access = FileAccess::Edit);
+    // Whether the file takes writes (labels, the label part): opened for editing, and writable.
+    bool IsWritable() const { return view_->IsWritable(); }
     bool Recognise();
     const CQRBXDocPart* FindPart(std::string_view name) const;
     const CQRBXDocPart* PartAt(size_t index) const;
     // Copies length bytes at part.dataOffset + offset when they lie wholly inside the file.
     size_t ReadPart(const CQRBXDocPart& part, uint64_t offset, size_t length, void* out) const;
-    // Writes into the mapped file, growing it first when needed, then flushes; answers length or 0.
+    // Writes into the mapped file, growing it first when needed, then flushes; answers length or 0
+    // (lastError EROFS for a file that takes no writes).
     size_t WritePart(const CQRBXDocPart& part, uint64_t offset, const void* bytes, size_t length);
     bool Extend(uint64_t bytes);
     void Close();
@@ -110,7 +113,9 @@ private:
 
 // Opens, recognises and reads a history file into recording (the whole load). The load starts
 // by clearing recording: a file it held before is closed and nothing read from it remains.
-LoadResult LoadRecording(Recording& recording, const std::string& path);
+// Opened for reading, the file stays as it is: a KOVUX file gets no label part it lacks, and a
+// damaged label header is read as an empty list without being rewritten.
+LoadResult LoadRecording(Recording& recording, const std::string& path, FileAccess access = FileAccess::Edit);
 
 // The part readers the loader hands the parts to.
 bool ReadConfiguration(Recording& recording, const CQRBXDocPart& part, std::string_view tag);

@@ -61,6 +61,16 @@ bool Refuse(LabelError* error, LabelError reason) {
     return false;
 }
 
+// Why the recording's labels cannot change at all, or None. A read-only KOVUX file is refused as
+// read-only even without a label part: writing would have given it one.
+LabelError StoreRefusal(const Recording& recording) {
+    const LabelStore& store = recording.labels;
+    const bool couldHoldLabels = store.part || recording.container.brand == "KOVUX";
+    if (couldHoldLabels && recording.IsReadOnly()) return LabelError::ReadOnly;
+    if (!store.part || !store.container) return LabelError::NoLabelPart;
+    return LabelError::None;
+}
+
 // The label as stored, or the reason its text cannot be stored.
 LabelError MakeLabel(int64_t time, std::u16string_view text, TimeLabel& label) {
     std::string ansi;
@@ -87,9 +97,10 @@ void ReadLabels(Recording& recording, const CQRBXDocPart& part) {
     store.capacity = uint16_t(std::min<size_t>(kMaxLabels, (usable - kLabelHeaderSize) / kLabelRecordSize));
     ByteReader bytes = store.container->PartBytes(part);
     if (bytes.Sum(0, kLabelHeaderSize) != 0 || bytes.U16(2) != kLabelRecordSize) {
-        // A damaged header starts an empty list; the old records stay but are not counted.
+        // A damaged header starts an empty list; the old records stay but are not counted. A file
+        // that is only read keeps its header as it is.
         LabelHeader header = MakeHeader(0);
-        Write(store, 0, header.data(), header.size());
+        if (store.container->IsWritable()) Write(store, 0, header.data(), header.size());
         return;
     }
     int count = std::min<int>(bytes.U16(0), store.capacity);
@@ -106,7 +117,7 @@ void ReadLabels(Recording& recording, const CQRBXDocPart& part) {
 
 bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error) {
     LabelStore& store = recording.labels;
-    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     if (store.count >= store.capacity) return Refuse(error, LabelError::Full);
     TimeLabel label;
     if (LabelError reason = MakeLabel(time, text, label); reason != LabelError::None) return Refuse(error, reason);
@@ -125,7 +136,7 @@ bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, Labe
 
 bool RemoveLabel(Recording& recording, int index, LabelError* error) {
     LabelStore& store = recording.labels;
-    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     if (store.count == 0 || index < 0 || index >= store.count) return Refuse(error, LabelError::NoSuchLabel);
     uint16_t remaining = uint16_t(store.count - 1);
     // Header and the remaining records in one write; the slot after the last keeps its bytes.
@@ -143,7 +154,7 @@ bool RemoveLabel(Recording& recording, int index, LabelError* error) {
 
 bool ClearLabels(Recording& recording, LabelError* error) {
     LabelStore& store = recording.labels;
-    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     LabelHeader header = MakeHeader(0);
     if (!Write(store, 0, header.data(), header.size())) return Refuse(error, LabelError::WriteFailed);
     std::fill(std::begin(store.labels), std::end(store.labels), TimeLabel{});
@@ -155,7 +166,7 @@ bool ClearLabels(Recording& recording, LabelError* error) {
 bool ReplaceLabels(Recording& recording, std::span<const LabelDraft> labels, LabelError* error, int* refused) {
     LabelStore& store = recording.labels;
     if (refused) *refused = -1;
-    if (!store.part || !store.container) return Refuse(error, LabelError::NoLabelPart);
+    if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     if (labels.size() > store.capacity) {
         if (refused) *refused = store.capacity;
         return Refuse(error, LabelError::Full);
@@ -176,6 +187,11 @@ bool ReplaceLabels(Recording& recording, std::span<const LabelDraft> labels, Lab
     store.count = count;
     if (error) *error = LabelError::None;
     return true;
+}
+
+std::span<const TimeLabel> StoredLabels(const LabelStore& store) {
+    if (!store.part) return {};
+    return std::span<const TimeLabel>(store.labels, size_t(std::min<int>(store.count, kMaxLabels)));
 }
 
 std::u16string LabelText(const TimeLabel& label) {

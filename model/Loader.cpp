@@ -76,10 +76,10 @@ LoadResult LoadWylt(Recording& r) {
 
 }  // namespace
 
-LoadResult LoadRecording(Recording& recording, const std::string& path) {
+LoadResult LoadRecording(Recording& recording, const std::string& path, FileAccess access) {
     recording.Clear();
     recording.filePath = path;
-    if (!recording.container.Open(path) || !recording.container.Recognise()) return LoadResult::NotOpened;
+    if (!recording.container.Open(path, access) || !recording.container.Recognise()) return LoadResult::NotOpened;
     recording.fileName = FileNameOf(path);
     LoadResult result = LoadResult::NotOpened;
     const std::string& brand = recording.container.brand;

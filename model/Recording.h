@@ -123,6 +123,9 @@ struct LabelStore {
 
 class Recording;
 
+// The labels a store holds, in the order they were added; none while it is bound to no part.
+std::span<const TimeLabel> StoredLabels(const LabelStore& store);
+
 // Why a label operation was refused.
 enum class LabelError {
     None,
@@ -132,6 +135,7 @@ enum class LabelError {
     TextNotEncodable,  // a character the code page cannot hold
     NoSuchLabel,
     WriteFailed,     // the file could not be written; the store is as it was
+    ReadOnly,        // the file is open read-only (the user may not write it, or it is only read)
 };
 
 // Label operations on the recording's extension part. Each change is written into the file and
@@ -181,6 +185,9 @@ public:
     // changes nothing a reader sees. Declared last, so that it is gone (its build stopped) before
     // anything it reads.
     mutable SummaryBuilder summary{*this};
+
+    // Whether the file takes no writes: time labels (and a KOVUX file's label part) cannot change.
+    bool IsReadOnly() const { return !container.IsWritable(); }
 
     // The channels the recording's tables hold: the channel count, at most kMaxChannels.
     int UsedChannels() const;

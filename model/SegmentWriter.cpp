@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -142,8 +140,8 @@ public:
 
     SegmentWriteResult Write(const Plan& plan) {
         SegmentWriteResult result;
-        if (const int busy = FileInUse(); busy != 0) return Fail(busy, "the file is open in this program");
-        if (!target_.Create()) return Fail(target_.ErrorNumber());
+        // A file that a recording holds open (the source included) is refused by the target.
+        if (!target_.Create()) return Fail(target_.ErrorNumber(), target_.Error());
         for (const Block& block : plan.blocks) total_ += block.records;
         if (!output_.CreateOutput(target_.TemporaryPath())) return Fail(output_.lastError);
         bool ok = WriteHeader() && output_.BeginPart("Config") && WriteConfiguration() &&
@@ -151,7 +149,7 @@ public:
         for (size_t i = 0; ok && i < plan.blocks.size(); ++i) ok = WriteBlock(plan.blocks[i]);
         ok = ok && output_.ClosePart() && output_.CloseOutput();
         if (!ok) return Fail(output_.lastError ? output_.lastError : EIO);
-        if (!target_.Commit()) return Fail(target_.ErrorNumber());
+        if (!target_.Commit()) return Fail(target_.ErrorNumber(), target_.Error());
         result.ok = true;
         result.records = total_;
         result.blocks = uint32_t(plan.blocks.size());
@@ -159,17 +157,6 @@ public:
     }
 
 private:
-    // A file that a recording holds open (this one included) must not be cut short under its
-    // mapping; recordings take an exclusive lock on their file, so a lock attempt tells.
-    int FileInUse() const {
-        int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
-        if (fd < 0) return 0;
-        int busy = 0;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) busy = errno == EWOULDBLOCK ? EBUSY : 0;
-        ::close(fd);
-        return busy;
-    }
-
     SegmentWriteResult Fail(int error, std::string message = {}) {
         output_.Close();
         target_.Discard();  // a partly written file must not pass for an exported one

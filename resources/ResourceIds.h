@@ -130,6 +130,21 @@ constexpr int PreviewPdfFailed = 63425;      // "PDF保存失败：%s"
 constexpr int PrintPagesProgress = 63426;    // pages drawn, pages to draw
 constexpr int PrintCancel = 63427;           // the progress dialog's cancel button
 constexpr int PrintPagesNotDrawn = 63428;    // the output device took no page
+// Files that cannot be written, read-only recordings, printing that fails, work that fails.
+constexpr int SettingsNotSaved = 63520;     // the settings file and the reason
+constexpr int FileNoPermission = 63521;     // EACCES, EPERM, EROFS
+constexpr int DiskFull = 63522;             // ENOSPC, EDQUOT
+constexpr int FileOpenInProgram = 63523;    // a history file a recording holds open
+constexpr int FolderMissing = 63524;        // ENOENT
+constexpr int LabelFileReadOnly = 63525;    // labels of a read-only file
+constexpr int ReadOnlyTitle = 63526;        // a read-only recording window's title
+constexpr int PrinterNotOpened = 63527;     // the printer's name
+constexpr int PrintPageNotStarted = 63528;  // the page that could not be started
+constexpr int PreviewSourceGone = 63529;    // the preview's recording window is gone
+constexpr int OutOfMemory = 63530;          // a job ran out of memory
+constexpr int UnexpectedError = 63531;      // what went wrong
+constexpr int ExcelIncomplete = 63532;      // the library's temporary folder
+constexpr int PreviewImageNotSaved = 63533; // the reason
 // Measuring cursors, the measurement panel and the view's exports from the curve's menu.
 constexpr int CurveMenuAbCursors = 63720;
 constexpr int CurveMenuExportCsv = 63721;

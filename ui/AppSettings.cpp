@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "resources/DataDirectory.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "ui/FileErrors.h"
 #include "ui/ProfileFile.h"
 
 namespace qrb {
@@ -116,13 +118,13 @@ void StoreRecord(ProfileFile& file, std::string_view key, const Record& record,
     file.SetValue(kSoftwareSection, key, EncodeProfileStruct(stored, sizeof stored));
 }
 
-// One record written into the file as it is now.
+// One record written into the file as it is now; false with the system's error code.
 template <typename Record>
-void SaveRecord(const QString& path, std::string_view key, const Record& record,
-                void (*encode)(const Record&, uint8_t*)) {
+bool SaveRecord(const QString& path, std::string_view key, const Record& record,
+                void (*encode)(const Record&, uint8_t*), int& error) {
     ProfileFile file(path);
     StoreRecord(file, key, record, encode);
-    file.Save();
+    return file.Save(&error);
 }
 
 }  // namespace
@@ -184,12 +186,27 @@ void AppSettings::LoadCurveSettings(const ProfileFile& file) {
     curveEnvelope = ReadProfileInt(file, kSoftwareSection, kCurveEnvelopeKey, 0) != 0;
 }
 
-void AppSettings::SaveCurveSettings() { SaveRecord(filePath, "QRB_CURVE_PARAM", curve, EncodeCurveSettings); }
+bool AppSettings::Saved(bool written, int error) {
+    lastSaveError_ = written ? 0 : (error != 0 ? error : EIO);
+    return written;
+}
 
-void AppSettings::SaveCurveEnvelope() {
+QString AppSettings::SaveFailureText() const {
+    return FormatText(LoadText(text::SettingsNotSaved), {QDir::toNativeSeparators(filePath), FileErrorText(lastSaveError_)});
+}
+
+bool AppSettings::SaveCurveSettings() {
+    int error = 0;
+    const bool written = SaveRecord(filePath, "QRB_CURVE_PARAM", curve, EncodeCurveSettings, error);
+    return Saved(written, error);
+}
+
+bool AppSettings::SaveCurveEnvelope() {
     ProfileFile file(filePath);
     file.SetValue(kSoftwareSection, kCurveEnvelopeKey, QByteArray::number(curveEnvelope ? 1 : 0));
-    file.Save();
+    int error = 0;
+    const bool written = file.Save(&error);
+    return Saved(written, error);
 }
 
 void AppSettings::LoadPrintSettings() { LoadPrintSettings(ProfileFile(filePath)); }
@@ -206,7 +223,11 @@ void AppSettings::ResetPrintSettings() {
     for (auto& footer : print.footer) SetField(footer, u"");
 }
 
-void AppSettings::SavePrintSettings() { SaveRecord(filePath, "QRB_PRINT_PARAM", print, EncodePrintSettings); }
+bool AppSettings::SavePrintSettings() {
+    int error = 0;
+    const bool written = SaveRecord(filePath, "QRB_PRINT_PARAM", print, EncodePrintSettings, error);
+    return Saved(written, error);
+}
 
 void AppSettings::LoadMiscSettings() { LoadMiscSettings(ProfileFile(filePath)); }
 
@@ -216,11 +237,13 @@ void AppSettings::LoadMiscSettings(const ProfileFile& file) {
     misc.language = ReadProfileInt(file, kLanguageSection, kLanguageKey, 0);
 }
 
-void AppSettings::SaveMiscSettings() {
+bool AppSettings::SaveMiscSettings() {
     ProfileFile file(filePath);
     StoreRecord(file, "QRB_MISC_PARAM", misc, EncodeMiscSettings);
     file.SetValue(kLanguageSection, kLanguageKey, QByteArray::number(misc.language));
-    file.Save();
+    int error = 0;
+    const bool written = file.Save(&error);
+    return Saved(written, error);
 }
 
 void AppSettings::LoadMonitorSettings() { LoadMonitorSettings(ProfileFile(filePath)); }
@@ -269,13 +292,13 @@ void AppSettings::LoadAllSettings() {
 
 QString AppSettings::GetLastFilePath() const { return QString::fromStdU16String(FieldText(misc.lastFilePath)); }
 
-void AppSettings::SetLastFilePath(const QString& path) {
+bool AppSettings::SetLastFilePath(const QString& path) {
     std::u16string text = ToField(path);
     size_t units = std::min<size_t>(text.size(), 259);
     // A path cut at the field's end must not end in half of a surrogate pair.
     if (units > 0 && units < text.size() && QChar::isHighSurrogate(text[units - 1])) --units;
     SetField(misc.lastFilePath, std::u16string_view(text).substr(0, units));
-    SaveMiscSettings();
+    return SaveMiscSettings();
 }
 
 namespace {

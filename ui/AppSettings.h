@@ -110,25 +110,35 @@ public:
     // The file every operation reads and writes: SettingsFilePath() unless set otherwise.
     QString filePath;
 
-    // The display record, and the envelope's key with it (the defaults leave the envelope alone).
+    // Each save answers whether the file was written. The records in memory stay as they are
+    // either way; LastSaveError() keeps the system's error code of the last save (0 when written).
+    // The display record comes with the envelope's key (the defaults leave the envelope alone).
     void LoadCurveSettings();
     void ResetCurveSettings();
-    void SaveCurveSettings();
+    bool SaveCurveSettings();
     // Writes the envelope's key; the file's other lines stay as they are.
-    void SaveCurveEnvelope();
+    bool SaveCurveEnvelope();
     void LoadPrintSettings();
     // The print defaults in memory (printChannelColourAndTag untouched); the file is not written.
     void ResetPrintSettings();
-    void SavePrintSettings();
+    bool SavePrintSettings();
     void LoadMiscSettings();
-    void SaveMiscSettings();
+    bool SaveMiscSettings();
     void LoadMonitorSettings();
     // Reads the file once for every record.
     void LoadAllSettings();
     QString GetLastFilePath() const;
-    void SetLastFilePath(const QString& path);
+    bool SetLastFilePath(const QString& path);
+
+    int LastSaveError() const { return lastSaveError_; }
+    // The message of a save that failed: the file and the reason, in the interface language.
+    QString SaveFailureText() const;
 
 private:
+    bool Saved(bool written, int error);
+
+    int lastSaveError_ = 0;
+
     // The loads above, from the file as already read.
     void LoadCurveSettings(const ProfileFile& file);
     void LoadPrintSettings(const ProfileFile& file);

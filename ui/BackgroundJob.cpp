@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "resources/ResourceIds.h"
@@ -30,10 +31,15 @@ void BackgroundJob::Start(Work work, std::function<void()> ended, std::function<
     counts_.cancel = false;
     finished_ = false;
     busyShown_ = false;
+    failure_ = nullptr;
     ended_ = std::move(ended);
     busy_ = std::move(busy);
     thread_ = std::thread([this, work = std::move(work)] {
-        work(counts_);
+        try {
+            work(counts_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
         finished_ = true;
     });
     poll_.start(kPollMilliseconds);
@@ -43,6 +49,19 @@ void BackgroundJob::Stop() {
     poll_.stop();
     counts_.cancel = true;
     if (thread_.joinable()) thread_.join();
+}
+
+QString BackgroundJob::FailureText() const {
+    if (!failure_) return QString();
+    try {
+        std::rethrow_exception(failure_);
+    } catch (const std::bad_alloc&) {
+        return LoadText(text::OutOfMemory);
+    } catch (const std::exception& error) {
+        return FormatText(LoadText(text::UnexpectedError), {QString::fromLocal8Bit(error.what())});
+    } catch (...) {
+        return FormatText(LoadText(text::UnexpectedError), {QStringLiteral("?")});
+    }
 }
 
 void BackgroundJob::Poll() {
@@ -60,7 +79,8 @@ void BackgroundJob::Poll() {
     if (ended_) std::exchange(ended_, {})();
 }
 
-void RunWithProgressDialog(QWidget* parent, const QString& label, const QString& cancel, BackgroundJob::Work work) {
+std::optional<QString> RunWithProgressDialog(QWidget* parent, const QString& label, const QString& cancel,
+                                             BackgroundJob::Work work) {
     QProgressDialog progress(label, cancel, 0, BackgroundJob::kBarSteps, parent);
     progress.setWindowTitle(LoadText(text::ApplicationName));
     progress.setAutoClose(false);
@@ -71,6 +91,8 @@ void RunWithProgressDialog(QWidget* parent, const QString& label, const QString&
     progress.exec();
     // Closed before the work ended: it stops, and is waited for.
     job.Stop();
+    if (job.Failed()) return job.FailureText();
+    return std::nullopt;
 }
 
 }  // namespace qrb

@@ -2,12 +2,16 @@
 // Long work on a thread of its own, shown in a progress bar. The work counts what it has done
 // (done of total) and looks at `cancel` between steps; a timer on the UI thread reads the counts
 // into the bar, and once the thread has stopped the job joins it and reports the end, also on the
-// UI thread. The work never touches a widget.
+// UI thread. The work never touches a widget. Work that throws (out of memory, a file system
+// error) ends the job, not the program: the end is reported as usual, with Failed() set.
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <thread>
 
 class QProgressBar;
@@ -42,6 +46,10 @@ public:
     // Cancels and waits for the thread; `ended` is not called then.
     void Stop();
     bool Running() const { return thread_.joinable(); }
+    // Whether the last work ended by throwing, and what it threw in the interface language ("out
+    // of memory", or the exception's own words); read once the end was reported.
+    bool Failed() const { return failure_ != nullptr; }
+    QString FailureText() const;
 
 private:
     void Poll();
@@ -53,12 +61,15 @@ private:
     bool busyShown_ = false;
     std::function<void()> ended_;
     std::function<void()> busy_;
+    std::exception_ptr failure_;  // written by the thread before it finishes
     std::thread thread_;
 };
 
 // Runs `work` on its own thread behind a modal progress dialog (the text `label`, a button
 // `cancel`, captioned with the application name) and returns once the work has stopped: when it
-// has ended, or after a cancel (the work is told to stop and waited for).
-void RunWithProgressDialog(QWidget* parent, const QString& label, const QString& cancel, BackgroundJob::Work work);
+// has ended, or after a cancel (the work is told to stop and waited for). Answers what went
+// wrong when the work ended by an exception.
+std::optional<QString> RunWithProgressDialog(QWidget* parent, const QString& label, const QString& cancel,
+                                             BackgroundJob::Work work);
 
 }  // namespace qrb

@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include "model/ReplacementFile.h"
 
 namespace qrb {
 
@@ -118,7 +119,7 @@ void ProfileFile::SetValue(std::string_view section, std::string_view key, const
     lines_.insert(lines_.begin() + at, keyText + "=" + value);
 }
 
-bool ProfileFile::Save() const {
+bool ProfileFile::Save(int* errorNumber) const {
     QByteArray text;
     const char* end = crlf_ ? "\r\n" : "\n";
     for (const QByteArray& line : lines_) text += line + end;
@@ -130,10 +131,8 @@ bool ProfileFile::Save() const {
         bytes = (utf8Bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text;
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes);
-    return file.commit();
+    return ReplaceFileContents(QFile::encodeName(path_).toStdString(),
+                               std::string_view(bytes.constData(), size_t(bytes.size())), nullptr, errorNumber);
 }
 
 QByteArray EncodeProfileStruct(const void* data, size_t size) {

@@ -17,8 +17,9 @@ public:
 
     std::optional<QByteArray> Value(std::string_view section, std::string_view key) const;
     void SetValue(std::string_view section, std::string_view key, const QByteArray& value);
-    // Writes the document back; false when that fails.
-    bool Save() const;
+    // Writes the document back through a replacement file (see model/ReplacementFile.h), so a
+    // crash never leaves half a settings file; false with the system's error code when that fails.
+    bool Save(int* errorNumber = nullptr) const;
 
 private:
     int FindSection(std::string_view section) const;

@@ -6,15 +6,15 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
-class QPainter;
+#include "ui/PrintedPages.h"
 
 namespace qrb {
 
 class CRecordingEditor;
 class Recording;
-struct PageSurface;
 struct RowSet;
 enum class RecordingChange;
 
@@ -43,10 +43,9 @@ public:
     // The rows the page shows, when it shows table rows (the data page); null otherwise.
     virtual const RowSet* ShownRows() const { return nullptr; }
 
-    // The page's printed pages: how many it has, and page `page` (1 to `count`) drawn on a page
-    // surface (a printer's page, a PDF page, a preview). None by default.
-    virtual int PrintedPageCount() const { return 0; }
-    virtual void PrintPage(QPainter&, const PageSurface&, int /*page*/, int /*count*/) {}
+    // The page's printed pages as they stand now, taken as a copy that later changes of the page
+    // do not reach (a print preview keeps it). None by default.
+    virtual std::unique_ptr<PrintedPages> PrintSnapshot() const { return nullptr; }
 
     // Runs steps that open modal windows (a file dialog, a progress dialog, a message, a menu)
     // while the recording window holds itself and its Recording: a close request waits until the

@@ -1,6 +1,7 @@
 // Long work on its own thread: the bar shows thousandths of its counts, or runs busy once the
 // work says so; a cancel reaches the work, and the end is reported once, on the UI thread, after
-// the thread has stopped; stopping waits for the thread without reporting an end.
+// the thread has stopped; stopping waits for the thread without reporting an end; work that
+// throws ends the job with what it threw, not the program.
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
@@ -8,6 +9,10 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "ui/BackgroundJob.h"
@@ -77,6 +82,41 @@ TEST(BackgroundJobTest, StoppingCancelsAndWaitsWithoutAnEnd) {
     QTest::qWait(100);
     EXPECT_FALSE(ended);
 }
+
+struct ThrowCase {
+    const char* name;
+    std::function<void()> work;
+    const char* failure;  // empty: the work ends as usual
+};
+
+class BackgroundJobThrows : public ::testing::TestWithParam<ThrowCase> {};
+
+TEST_P(BackgroundJobThrows, EndsTheJobWithWhatWasThrown) {
+    const ThrowCase& c = GetParam();
+    QProgressBar bar;
+    BackgroundJob job(&bar);
+    int ends = 0;
+    job.Start([&](BackgroundJob::Counts&) { c.work(); }, [&] { ++ends; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 5000));
+    EXPECT_FALSE(job.Running());
+    EXPECT_EQ(job.Failed(), *c.failure != 0);
+    EXPECT_EQ(job.FailureText(), QString::fromUtf8(c.failure));
+    // The next work starts clean.
+    job.Start([](BackgroundJob::Counts&) {}, [&] { ++ends; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 1; }, 5000));
+    EXPECT_FALSE(job.Failed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundJobThrows,
+    ::testing::Values(
+        ThrowCase{"control", [] {}, ""},
+        ThrowCase{"outOfMemory", [] { throw std::bad_alloc(); }, "内存不足"},
+        ThrowCase{"fileSystem",
+                  [] { throw std::filesystem::filesystem_error("no room", std::make_error_code(std::errc::no_space_on_device)); },
+                  "意外错误：filesystem error: no room: No space left on device"},
+        ThrowCase{"notAnException", [] { throw 42; }, "意外错误：?"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qrb

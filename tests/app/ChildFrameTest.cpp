@@ -36,6 +36,7 @@
 #include "ui/RecordingPage.h"
 #include "views/curve/CHistCurveCtrl.h"
 #include "views/curve/CHistCurveDlg.h"
+#include "views/curve/LabelRefusal.h"
 
 namespace qrb {
 namespace {
@@ -134,16 +135,32 @@ TEST_F(RecordingWindowTest, SameFileTwiceSecondWindowFailsWith2000) {
     EXPECT_EQ(frame.RecordingWindows().size(), 1);
 }
 
-TEST_F(RecordingWindowTest, ReadOnlyFileGetsOwnerWritePermission) {
-    QString path = Write("R.QRB", test::EmptyRecordingFile());
+// A file the user may not write opens as it is, read-only: no message, its permissions untouched,
+// "read-only" in the window's title, and every label change refused with the message that says the
+// file is read-only; not a byte of it changes.
+TEST_F(RecordingWindowTest, ReadOnlyFileOpensReadOnlyAndStaysAsItIs) {
+    const std::vector<uint8_t> bytes = BuildDemoRecording();
+    QString path = Write("R.QRB", bytes);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     CapturedMessages messages;
     frame.OpenRecordingWindow(path);
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(frame.RecordingWindows().size(), 1);
+    ASSERT_EQ(frame.RecordingWindows().size(), 1);
+    CChildFrame* child = frame.RecordingWindows().front();
+    EXPECT_EQ(child->windowTitle(), path + QStringLiteral(" [只读]"));
+    EXPECT_TRUE(child->GetRecording()->IsReadOnly());
+    LabelError add = LabelError::None, clear = LabelError::None;
+    EXPECT_FALSE(child->AddLabel(child->GetRecording()->history.FirstTime(), u"x", &add));
+    EXPECT_FALSE(child->ClearLabels(&clear));
+    EXPECT_EQ(add, LabelError::ReadOnly);
+    EXPECT_EQ(clear, LabelError::ReadOnly);
+    EXPECT_EQ(LabelRefusalText(add, *child->GetRecording()), QStringLiteral("此文件是只读的，不能修改时间标签。"));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    EXPECT_TRUE(info.st_mode & S_IWUSR);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(test::ReadFileBytes(path.toStdString()), bytes);
 }
 
 TEST_F(RecordingWindowTest, WindowHoldsBothPagesOverItsRecording) {

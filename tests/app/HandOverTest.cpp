@@ -1,5 +1,6 @@
-// Two real processes of the program: the second start hands its file to the first through the
-// settings file and the hand-over message, and ends; the first opens the file.
+// Real processes of the program: the second start hands its file to the first through the
+// settings file and the hand-over message, and ends; the first opens the file. A file the user may
+// not write opens in the program of a user without root's rights.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/SingleInstance.h"
+#include "model/DemoRecording.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/fixtures/Fixtures.h"
 #include "ui/AppSettings.h"
@@ -43,14 +45,25 @@ protected:
         settings.write("[Settings]\r\nLanguage=0\r\n");
     }
 
-    void Start(QProcess& process, const QStringList& arguments) {
+    // Starts the program, through `runAs` (a command and its arguments) when given.
+    void Start(QProcess& process, const QStringList& arguments, const QStringList& runAs = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), folder);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
+        if (runAs.isEmpty()) process.start(program, arguments);
+        else process.start(runAs.front(), runAs.mid(1) + QStringList{program} + arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    static void End(QProcess& process) {
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
     }
 
     bool Listening() {
@@ -101,11 +114,27 @@ TEST_F(HandOverTest, SecondStartWritesThePathAndEndsAndTheFirstOpensIt) {
     socket.disconnectFromServer();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !HeldByAWindow(file); }, 30000)) << "1034 left the window open";
 
-    first.terminate();
-    if (!first.waitForFinished(10000)) {
-        first.kill();
-        first.waitForFinished(10000);
-    }
+    End(first);
+}
+
+// A history file of mode 444 that belongs to someone else, opened by the program of a user who is
+// not root: its window holds it (its lock), and the file stays as it was. Needs root to become
+// another user.
+TEST_F(HandOverTest, AFileTheUserMayNotWriteOpensForAnUnprivilegedUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "becoming an unprivileged user needs root";
+    const std::vector<uint8_t> bytes = BuildDemoRecording();
+    const QString file = QString::fromStdString(dir.Write("RO.QRB", bytes));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    constexpr uid_t kNobody = 65534;
+    for (const QString& path : {folder, runtime, program, folder + QStringLiteral("/QRB-Config.ini")})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0) << path.toStdString();
+    QProcess process;
+    Start(process, {file}, {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HeldByAWindow(file); }, 30000)) << "the file did not open";
+    EXPECT_EQ(process.state(), QProcess::Running);
+    End(process);
+    EXPECT_EQ(test::ReadFileBytes(file.toStdString()), bytes);
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 // The settings file: the stored form of every record, its defaults and every rule that makes a
-// stored record count as absent.
+// stored record count as absent; a file that cannot be written is told, and the dialogs that
+// store settings stay open.
 #include <gtest/gtest.h>
 
 #include "tests/app/AppTestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 
+#include "app/CMainFrame.h"
+#include "export/CPrintSetDlg.h"
 #include "model/Text.h"
+#include "resources/ResourceIds.h"
+#include "tests/fixtures/SmallFileSystem.h"
 #include "ui/AppSettings.h"
 #include "ui/ProfileFile.h"
+#include "views/dialogs/CViewSetDlg.h"
 
 namespace qrb {
 namespace {
@@ -385,6 +394,74 @@ TEST_F(SettingsTest, Utf16FileStaysUtf16) {
     EXPECT_EQ(read.misc.language, 3);
     EXPECT_EQ(read.misc.reserved, s.misc.reserved);
 }
+
+// Settings that cannot reach their file (a read-only folder): every save says so and why; the
+// print and display settings dialogs stay open with the records as they were, and a language
+// that was not stored does not restart the program.
+struct UnsavedCase {
+    const char* name;
+    // Makes the change through the program; answers whether it went through as if stored.
+    std::function<bool(AppSettings& settings)> change;
+    // The record's bytes the change would have altered.
+    std::function<QByteArray(const AppSettings& settings)> record;
+};
+
+class UnsavedSettings : public ::testing::TestWithParam<UnsavedCase> {};
+
+TEST_P(UnsavedSettings, AreToldAndNotTaken) {
+    const UnsavedCase& c = GetParam();
+    test::ReadOnlyFolder folder;
+    if (!folder.Usable()) GTEST_SKIP() << "no read-only folder can be had here";
+    AppSettings settings;
+    settings.filePath = QString::fromStdString(folder.File("QRB-Config.ini"));
+    settings.LoadAllSettings();
+    const QByteArray before = c.record(settings);
+    test::CapturedMessages messages;
+    EXPECT_FALSE(c.change(settings));
+    EXPECT_EQ(c.record(settings), before);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("设置没有保存到 ") + QDir::toNativeSeparators(settings.filePath)))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral("没有写入权限（文件或文件夹是只读的）")))
+        << messages.texts[0].toStdString();
+    EXPECT_NE(settings.LastSaveError(), 0);
+    EXPECT_FALSE(QFile::exists(settings.filePath));
+}
+
+QByteArray PrintRecord(const AppSettings& s) { return QByteArray(reinterpret_cast<const char*>(&s.print), sizeof s.print); }
+QByteArray CurveRecord(const AppSettings& s) {
+    std::vector<uint8_t> bytes = Stored(s.curve);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsavedSettings,
+    ::testing::Values(
+        UnsavedCase{"printSettingsDialog",
+                    [](AppSettings& settings) {
+                        CPrintSetDlg dialog(settings);
+                        dialog.TitleEdit()->setText(QStringLiteral("changed"));
+                        dialog.accept();
+                        return dialog.result() == QDialog::Accepted;
+                    },
+                    PrintRecord},
+        UnsavedCase{"displaySettingsDialog",
+                    [](AppSettings& settings) {
+                        CViewSetDlg dialog(settings);
+                        dialog.Get<QLineEdit>(control::ViewSetLineWidth)->setText(QStringLiteral("4"));
+                        dialog.accept();
+                        return dialog.result() == QDialog::Accepted;
+                    },
+                    CurveRecord},
+        UnsavedCase{"language",
+                    [](AppSettings& settings) {
+                        CMainFrame frame(settings);
+                        frame.Create();
+                        frame.Action(command::LanguageEnglish)->trigger();
+                        return settings.misc.language == 1;
+                    },
+                    [](const AppSettings& s) { return QByteArray::number(s.misc.language); }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qrb

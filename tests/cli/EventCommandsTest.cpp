@@ -99,7 +99,10 @@ TEST_P(LabelsRefusal, ExitsWith1AndLeavesTheFile) {
     const RefusalCase& c = GetParam();
     TempDir dir;
     std::string path = c.kovux ? KovuxLabelFile(dir) : dir.Write("q.QRB", EventFile());
-    ASSERT_EQ(Tool({"labels", path, "list"}).exit, cli::kExitOk);  // the extension part exists now
+    // A change gives a KOVUX file its label part; after it, a refused change writes nothing.
+    if (c.kovux) {
+        ASSERT_EQ(Tool({"labels", path, "clear"}).exit, cli::kExitOk);
+    }
     std::vector<uint8_t> before = ReadFileBytes(path);
     std::vector<std::string> args = {"labels", path};
     args.insert(args.end(), c.args.begin(), c.args.end());

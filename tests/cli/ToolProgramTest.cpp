@@ -49,7 +49,7 @@ TEST_P(ToolStderr, HoldsNothingButTheToolsOwnMessages) {
     // The tool's own messages still go there.
     ProgramRun refused = RunProgram(QRBTOOL_EXECUTABLE, {"render", demo, dir.File("none/curve.png")}, environment);
     EXPECT_EQ(refused.exit, cli::kExitRefused);
-    EXPECT_EQ(refused.err, "render: cannot write " + dir.File("none/curve.png") + "\n");
+    EXPECT_EQ(refused.err, "render: cannot write " + dir.File("none/curve.png") + ": No such file or directory\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, ToolStderr,

@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <new>
 #include <thread>
 
 #include "export/CExcelDlg.h"
@@ -114,10 +117,61 @@ TEST_F(ExcelDialog, AFailureSaysWhyAndNeverSaysDone) {
     CExcelDlg dialog(recording, rows);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     ASSERT_EQ(messages.records.size(), 1u);
-    EXPECT_EQ(messages.records[0].text, QStringLiteral("Excel输出失败：No such file or directory"));
+    EXPECT_EQ(messages.records[0].text, QStringLiteral("Excel输出失败：文件夹不存在"));
     EXPECT_EQ(messages.records[0].kind, MessageKind::Warning);
     EXPECT_FALSE(QFile::exists(Path("missing/out.xlsx")));
 }
+
+// How a writer fails, and what the user reads: the program's words for what it knows (a workbook
+// the read-back found incomplete, a full disk, work that threw), never "done".
+struct WriterFailure {
+    const char* name;
+    CExcelDlg::Writer writer;
+    const char* message;
+};
+
+class ExcelDialogFailure : public ExcelDialog, public ::testing::WithParamInterface<WriterFailure> {};
+
+TEST_P(ExcelDialogFailure, EndsTheExportWithAMessageNotTheProgram) {
+    SaveAnswer answer{Path("out.xlsx")};
+    Messages messages;
+    CExcelDlg dialog(recording, rows, nullptr, GetParam().writer);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    ASSERT_EQ(messages.records.size(), 1u);
+    EXPECT_EQ(messages.records[0].text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(messages.records[0].kind, MessageKind::Warning);
+    EXPECT_FALSE(QFile::exists(Path("out.xlsx")));
+}
+
+ExcelExportResult Incomplete(const Recording&, const ExcelExportRequest&, const ExcelExportProgress&) {
+    ExcelExportResult result;
+    result.incomplete = true;
+    result.temporaryFolder = "/var/tmp";
+    return result;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExcelDialogFailure,
+    ::testing::Values(
+        WriterFailure{"incomplete", Incomplete, "Excel输出失败：工作簿没有完整写入（临时文件夹 /var/tmp 或目标磁盘可能已满）"},
+        WriterFailure{"diskFull",
+                      [](const Recording&, const ExcelExportRequest&, const ExcelExportProgress&) {
+                          ExcelExportResult result;
+                          result.errorNumber = ENOSPC;
+                          return result;
+                      },
+                      "Excel输出失败：磁盘已满"},
+        WriterFailure{"outOfMemory",
+                      [](const Recording&, const ExcelExportRequest&, const ExcelExportProgress&) -> ExcelExportResult {
+                          throw std::bad_alloc();
+                      },
+                      "Excel输出失败：内存不足"},
+        WriterFailure{"fileSystemError",
+                      [](const Recording&, const ExcelExportRequest&, const ExcelExportProgress&) -> ExcelExportResult {
+                          throw std::filesystem::filesystem_error("scratch gone", std::make_error_code(std::errc::io_error));
+                      },
+                      "Excel输出失败：意外错误：filesystem error: scratch gone: Input/output error"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ExcelDialog, ShowsABusyBarWhileTheWorkbookIsCompressed) {
     SaveAnswer answer{Path("out.xlsx")};

@@ -10,8 +10,10 @@
 #include <set>
 
 #include "export/ExcelWorkbook.h"
+#include "export/WrittenWorkbook.h"
 #include "model/TableCells.h"
 #include "tests/export/ExportFixture.h"
+#include "tests/fixtures/SmallFileSystem.h"
 #include "tests/xlsx/XlsxReader.h"
 
 namespace qrb {
@@ -280,6 +282,57 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExcelWorkbookFailures, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return info.param.name; });
+
+// A file system that is full where the workbook goes, or where the library keeps its scratch
+// files (whose writes it does not check): the export fails and says so, never "written"; the
+// earlier file stays and nothing of the export's is left.
+class ExcelWorkbookFullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ExcelWorkbookFullDisk, FailsAndKeepsTheEarlierFile) {
+    const bool scratchFull = GetParam();
+    test::SmallFileSystem small(64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << small.Refusal();
+    test::TempDir dir;
+    Recording recording;
+    test::BuildExportRecording(recording, dir, 20'000);  // some 4 MB of sheet XML
+    const std::string folder = scratchFull ? dir.path() : small.path();
+    const std::vector<uint8_t> earlier{'o', 'l', 'd'};
+    const std::string path = folder + "/out.xlsx";
+    ASSERT_TRUE(WriteFileBytes(path, earlier));
+    const std::set<std::string> before = FilesIn(folder);
+
+    ExcelExportRequest request;
+    request.rows = test::WholeRecordingRows(recording);
+    request.path = path;
+    request.temporaryFolder = scratchFull ? small.path() : dir.path();
+    const ExcelExportResult result = WriteExcelWorkbook(recording, request);
+    EXPECT_EQ(result.status, ExcelExportStatus::Failed) << result.reason;
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_TRUE(result.incomplete || result.errorNumber == ENOSPC) << result.reason;
+    EXPECT_EQ(test::ReadFileBytes(path), earlier);
+    EXPECT_EQ(FilesIn(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExcelWorkbookFullDisk, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "scratchFolderFull" : "targetDiskFull"; });
+
+// The check of a written workbook finds sheets cut short or rows lost, and passes a whole one.
+TEST_F(ExcelWorkbook, ReadBackFindsAWorkbookThatIsNotWhole) {
+    ExcelExportRequest request = Request(test::WholeRecordingRows(recording));
+    request.rowsPerSheet = 5;
+    ASSERT_EQ(WriteExcelWorkbook(recording, request).status, ExcelExportStatus::Written);
+    std::string problem;
+    EXPECT_TRUE(CheckWrittenWorkbook(request.path, {6, 6, 3}, &problem)) << problem;
+    for (const std::vector<uint64_t>& wrong : {std::vector<uint64_t>{6, 6, 4}, {6, 7, 3}, {6, 6, 3, 1}}) {
+        EXPECT_FALSE(CheckWrittenWorkbook(request.path, wrong, &problem));
+        EXPECT_FALSE(problem.empty());
+    }
+    // A workbook cut short is no zip to read.
+    std::vector<uint8_t> bytes = test::ReadFileBytes(request.path);
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(WriteFileBytes(request.path, bytes));
+    EXPECT_FALSE(CheckWrittenWorkbook(request.path, {6, 6, 3}, &problem));
+}
 
 }  // namespace
 }  // namespace qrb

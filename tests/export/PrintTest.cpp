@@ -11,10 +11,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <memory>
 
 #include "export/CPreviewView.h"
 #include "export/CPrintFrame.h"
@@ -109,6 +112,30 @@ TEST_F(PrintSettingsDialog, TitleOfSixtyThreeIsStoredWholeAndCancelChangesNothin
 
 // ---- Pages, PDF and images ----------------------------------------------------------------------
 
+// A device whose pages after the first cannot be started.
+class NoSecondPage : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+    bool newPage() override { return false; }
+};
+
+TEST(PrintJobTest, APageThatCannotBeStartedStopsThePrintAndSaysSo) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    NoSecondPage writer(&buffer);
+    std::vector<int> drawn;
+    const PagesResult result =
+        PaintPages(writer, 1, 3, 3, [&](QPainter&, const PageSurface&, int page, int) { drawn.push_back(page); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.outcome, PagesResult::Outcome::PageNotStarted);
+    EXPECT_EQ(result.page, 2);
+    EXPECT_EQ(drawn, std::vector<int>{1});
+    EXPECT_EQ(PrintFailureText(result, QStringLiteral("HP")), QStringLiteral("无法开始第 2 页，打印已中止。"));
+    EXPECT_EQ(PrintFailureText(PagesResult{PagesResult::Outcome::NotOpened}, QStringLiteral("HP")),
+              QStringLiteral("打印机“HP”无法打开，没有打印。"));
+    EXPECT_TRUE(PrintFailureText(PagesResult{PagesResult::Outcome::Stopped}, QStringLiteral("HP")).isEmpty());
+}
+
 TEST(PrintJobTest, PagesDrawnInOrderOnNewPages) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -154,12 +181,7 @@ TEST(PrintJobTest, PdfWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(PrintJobTest, CaptureRectangleAndProposedName) {
-    const QRect capture = PreviewCaptureRect(QSize(1000, 600));
-    EXPECT_EQ(capture.left(), 150);
-    EXPECT_EQ(capture.right(), 849);
-    EXPECT_EQ(capture.height(), 600);
-    EXPECT_EQ(PreviewCaptureRect(QSize(99, 10)), QRect(14, 0, 71, 10));
+TEST(PrintJobTest, ProposedName) {
     EXPECT_EQ(ProposedPreviewName(QDateTime(QDate(2024, 1, 31), QTime(15, 45, 0))), QStringLiteral("Print_20240131154500"));
 }
 
@@ -214,9 +236,9 @@ protected:
         for (CPrintFrame* frame : {curve.data(), table.data()}) delete frame;
     }
 
-    CPrintFrame* Open(PrintKind kind, int pages) {
+    CPrintFrame* Open(PrintKind kind) {
         auto* frame = new CPrintFrame(nullptr, kind == PrintKind::Curve ? static_cast<CRecordingPage*>(&curvePage) : &dataPage,
-                                      kind, pages);
+                                      kind);
         (kind == PrintKind::Curve ? curve : table) = frame;
         frame->resize(1000, 700);
         frame->StartPreview();
@@ -238,12 +260,12 @@ protected:
 };
 
 TEST_F(PrintPreview, CurveIsOneLandscapePageTableFiftyRowsAPortraitPage) {
-    CPrintFrame* c = Open(PrintKind::Curve, 1);
+    CPrintFrame* c = Open(PrintKind::Curve);
     EXPECT_EQ(c->View()->PageCount(), 1);
     EXPECT_EQ(c->PreviewPrinter().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Landscape);
     EXPECT_EQ(c->windowTitle(), QStringLiteral("打印"));
-    CPrintFrame* t = Open(PrintKind::Table, 2);  // 51 rows
+    CPrintFrame* t = Open(PrintKind::Table);  // 51 rows
     EXPECT_EQ(t->View()->PageCount(), 2);
     EXPECT_EQ(t->PreviewPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Portrait);
@@ -263,8 +285,14 @@ TEST_F(PrintPreview, CurveIsOneLandscapePageTableFiftyRowsAPortraitPage) {
 }
 
 // However many pages, the preview draws the page it shows, and that once.
-TEST_F(PrintPreview, DrawsOnlyThePageInView) {
-    CPrintFrame* frame = Open(PrintKind::Table, 1000);
+class PrintPreviewOfManyPages : public PrintPreview {
+protected:
+    PrintPreviewOfManyPages() : PrintPreview(5000) {}
+};
+
+TEST_F(PrintPreviewOfManyPages, DrawsOnlyThePageInView) {
+    CPrintFrame* frame = Open(PrintKind::Table);
+    ASSERT_EQ(frame->PageCount(), 100);
     QCoreApplication::processEvents();
     CPreviewView* view = frame->View();
     const QImage first = view->PagePicture();
@@ -282,21 +310,21 @@ TEST_F(PrintPreview, DrawsOnlyThePageInView) {
 
 TEST_F(PrintPreview, PrintPrintsEveryPageThenCloses) {
     printed = Path(dir, "printed.pdf");
-    Open(PrintKind::Table, 2)->Print();
+    Open(PrintKind::Table)->Print();
     EXPECT_EQ(dialogPages, 2);
     EXPECT_EQ(PdfPages(printed), 2);
     DeleteClosed();
     EXPECT_TRUE(table.isNull());
     // Cancelled in the print dialog: nothing printed, the preview closes all the same.
     printed.clear();
-    Open(PrintKind::Curve, 1)->Print();
+    Open(PrintKind::Curve)->Print();
     DeleteClosed();
     EXPECT_TRUE(curve.isNull());
     EXPECT_EQ(ApplicationPrinterSettings().pageLayout.orientation(), QPageLayout::Landscape);
 }
 
 TEST_F(PrintPreview, EscapeCloses) {
-    CPrintFrame* frame = Open(PrintKind::Curve, 1);
+    CPrintFrame* frame = Open(PrintKind::Curve);
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame->View(), Qt::Key_Escape);
@@ -304,34 +332,115 @@ TEST_F(PrintPreview, EscapeCloses) {
     EXPECT_TRUE(curve.isNull());
 }
 
-TEST_F(PrintPreview, SaveImageCapturesTheMiddleOfTheView) {
-    CPrintFrame* frame = Open(PrintKind::Curve, 1);
+// The current page drawn straight onto an image of `dotsPerInch` as the preview's printer lays
+// it out: what a saved image must equal.
+QImage PageDrawnDirectly(const CPrintFrame& frame, const PrintedPages& pages, int page, double dotsPerInch) {
+    const QPrinter& printer = frame.PreviewPrinter();
+    const QPageLayout layout = printer.pageLayout();
+    const double scale = dotsPerInch / printer.resolution();
+    const QSize paper = layout.fullRectPixels(printer.resolution()).size();
+    QImage image(int(paper.width() * scale), int(paper.height() * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QRect printable = layout.paintRectPixels(printer.resolution());
+    painter.scale(scale, scale);
+    painter.translate(printable.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), printable.size()));
+    pages.DrawPage(painter, frame.View()->PrinterSurface(), page, pages.PageCount());
+    return image;
+}
+
+struct SavedPageCase {
+    const char* name;
+    PrintKind kind;
+    int page;
+    int zoom;
+};
+
+class PrintPreviewSavedPage : public PrintPreview, public ::testing::WithParamInterface<SavedPageCase> {};
+
+// "Save image" saves the page itself at the preview's zoom, never less than 150 dpi: pixel for
+// pixel the page drawn directly, the whole page and nothing of the window around it.
+TEST_P(PrintPreviewSavedPage, EqualsThePageDrawnDirectly) {
+    const SavedPageCase& c = GetParam();
+    CPrintFrame* frame = Open(c.kind);
+    for (int page = 1; page < c.page; ++page) frame->NextPage();
+    for (int level = 0; level < c.zoom; ++level) frame->ZoomIn();
     CapturedMessages messages;
-    answer = Path(dir, "shot.png");
+    answer = Path(dir, "page.png");
     frame->SaveImage();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Print_"))) << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("|png")));
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("保存成功！")});
-    const QImage shot(answer);
-    EXPECT_EQ(shot.size(), PreviewCaptureRect(frame->View()->size()).size());
-    // The page in it, drawn by the curve page's control: curves across its middle.
-    int curve = 0;
-    for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y)
-        for (int x = 0; x < shot.width(); ++x) curve += QColor(shot.pixel(x, y)).saturation() > 100;
-    EXPECT_GT(curve, 50);
-    // A name whose extension names no image kind, and a cancelled dialog.
+    const QImage saved = QImage(answer).convertToFormat(QImage::Format_RGB32);
+    const double dotsPerInch = std::max(150.0, frame->View()->DotsPerInch());
+    EXPECT_NEAR(saved.dotsPerMeterX() * 0.0254, dotsPerInch, 0.5);
+    const std::unique_ptr<PrintedPages> pages =
+        (c.kind == PrintKind::Curve ? static_cast<CRecordingPage&>(curvePage) : dataPage).PrintSnapshot();
+    const QImage direct = PageDrawnDirectly(*frame, *pages, c.page, dotsPerInch);
+    EXPECT_EQ(saved.size(), direct.size());
+    EXPECT_TRUE(saved == direct) << "the saved page differs from the page drawn directly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintPreviewSavedPage,
+                         ::testing::Values(SavedPageCase{"curve", PrintKind::Curve, 1, 0},
+                                           SavedPageCase{"curveZoomedIn", PrintKind::Curve, 1, 2},
+                                           SavedPageCase{"tableSecondPage", PrintKind::Table, 2, 1}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PrintPreview, SaveImageRefusesOtherKindsAndACancelledDialogSavesNothing) {
+    CPrintFrame* frame = Open(PrintKind::Curve);
+    CapturedMessages messages;
     answer = Path(dir, "shot.gif");
     frame->SaveImage();
-    EXPECT_EQ(messages.texts.last(), QStringLiteral("图片保存失败！"));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("图片保存失败！")});
+    answer = Path(dir, "missing/shot.png");
+    frame->SaveImage();
+    EXPECT_EQ(messages.texts.last(), QStringLiteral("图片保存失败：文件夹不存在"));
     answer.clear();
     frame->SaveImage();
     EXPECT_EQ(messages.texts.size(), 2);
-    EXPECT_FALSE(QFile::exists(Path(dir, "shot.gif")));
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("h.QRB")});
+}
+
+// A printer that does not open: the print says so, names it, and the preview closes.
+TEST_F(PrintPreview, APrinterThatDoesNotOpenIsTold) {
+    CapturedMessages messages;
+    printed = Path(dir, "missing/printed.pdf");
+    Open(PrintKind::Table)->Print();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("打印机“%1”无法打开，没有打印。").arg(printed));
+    DeleteClosed();
+    EXPECT_TRUE(table.isNull());
+}
+
+// Once the recording window's page is gone, the preview prints, writes and saves nothing, and
+// says why instead of reporting success.
+TEST_F(PrintPreview, APreviewWhosePageIsGoneOutputsNothing) {
+    auto page = std::make_unique<CHistDataDlg>();
+    page->SetRecording(&recording);
+    auto* frame = new CPrintFrame(nullptr, page.get(), PrintKind::Table);
+    table = frame;
+    frame->StartPreview();
+    ASSERT_TRUE(frame->SourceAlive());
+    page.reset();
+    EXPECT_FALSE(frame->SourceAlive());
+    CapturedMessages messages;
+    answer = Path(dir, "gone.pdf");
+    frame->SavePdf();
+    answer = Path(dir, "gone.png");
+    frame->SaveImage();
+    printed = Path(dir, "gone-printed.pdf");
+    frame->Print();
+    EXPECT_EQ(messages.texts, QStringList(3, QStringLiteral("此预览所属的记录窗口已关闭，无法输出。")));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(dialogPages, 0);
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("h.QRB")});
 }
 
 TEST_F(PrintPreview, PdfHoldsEveryPage) {
-    CPrintFrame* frame = Open(PrintKind::Table, 2);
+    CPrintFrame* frame = Open(PrintKind::Table);
     CapturedMessages messages;
     answer = Path(dir, "table.pdf");
     frame->SavePdf();

@@ -10,10 +10,13 @@
 #include "tests/fixtures/EventFixtures.h"
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/HistoryFixtures.h"
+#include "tests/fixtures/RecordingFiles.h"
 
 namespace qrb {
 namespace {
 
+using test::FullKovuxFile;
+using test::FullKovuxPlan;
 using test::ReadFileBytes;
 using test::TempDir;
 
@@ -243,6 +246,14 @@ TEST_F(Qrbv01, FixedDirectoryAndOneTimeGrowth) {
     EXPECT_EQ(ByteReader(bytes.data(), 64).U32(56), 0xDEADBEEFu);
 }
 
+TEST_F(Qrbv01, ShortFileOnlyReadGetsNoLabelPartAndDoesNotGrow) {
+    std::string path = Make(kEnd);
+    ContainerFile file;
+    ASSERT_TRUE(file.Open(path, FileAccess::Read) && file.Recognise());
+    EXPECT_EQ(file.FindPart("6"), nullptr);
+    EXPECT_EQ(ReadFileBytes(path).size(), kEnd);
+}
+
 TEST_F(Qrbv01, LongerFileIsNotGrownAndEndBeyondTheFileGivesNoLabels) {
     std::string longer = Make(kEnd + 5000);
     {
@@ -291,24 +302,99 @@ INSTANTIATE_TEST_SUITE_P(Cases, WyltModelCode,
                                            WyltCase{"QAME5", "", "QAMV1D", 736},
                                            WyltCase{"ZZZZZ", "ZZZZZ", "QAMV2D", 864}));
 
-TEST(Opening, ReadOnlyMissingAndAlreadyOpenFilesGiveResultZero) {
+// A file open in a recording window opens in no other window, but it can be read; a missing file
+// or a folder opens in neither way.
+TEST(Opening, HeldFilesOpenOnlyForReadingAndMissingOnesNotAtAll) {
     TempDir dir;
     std::string path = dir.Write("q.QRB", BuildQuinmorFile("X", {}));
     Recording first;
     ASSERT_EQ(LoadRecording(first, path), LoadResult::Loaded);
+    EXPECT_FALSE(first.IsReadOnly());
     Recording second;
     EXPECT_EQ(LoadRecording(second, path), LoadResult::NotOpened);
     EXPECT_FALSE(second.loaded);
+    EXPECT_EQ(second.container.lastError, EWOULDBLOCK);
+    Recording reader;
+    EXPECT_EQ(LoadRecording(reader, path, FileAccess::Read), LoadResult::Loaded);
+    EXPECT_TRUE(reader.IsReadOnly());
 
-    std::string readOnly = dir.Write("ro.QRB", BuildQuinmorFile("X", {}));
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-    Recording r;
-    EXPECT_EQ(LoadRecording(r, readOnly), LoadResult::NotOpened);
-
-    Recording missing;
-    EXPECT_EQ(LoadRecording(missing, dir.File("none.QRB")), LoadResult::NotOpened);
-    EXPECT_EQ(LoadRecording(missing, dir.path()), LoadResult::NotOpened);
+    for (FileAccess access : {FileAccess::Edit, FileAccess::Read}) {
+        Recording missing;
+        EXPECT_EQ(LoadRecording(missing, dir.File("none.QRB"), access), LoadResult::NotOpened);
+        EXPECT_EQ(LoadRecording(missing, dir.path(), access), LoadResult::NotOpened);
+    }
 }
+
+// A file is only read when a command only reads it, and when the user may not write it (mode 444,
+// for root as well): it loads, not a byte, its size nor its modification time changes (a KOVUX file
+// gets no label part, a damaged label header is not reset, a short QRBV01 file does not grow), and
+// every label change is refused as read-only where the file could hold labels.
+struct ReadOnlyCase {
+    const char* name;
+    std::vector<uint8_t> (*file)();
+    LabelError refusal;
+    int labels;  // labels read
+};
+
+class ReadOnlyFile : public ::testing::TestWithParam<std::tuple<ReadOnlyCase, bool>> {};
+
+std::vector<uint8_t> KovuxWithoutLabelPart() {
+    KovuxFileSpec plan = FullKovuxPlan();
+    plan.slots[6].reset();
+    return BuildKovuxFile(plan);
+}
+std::vector<uint8_t> KovuxWithDamagedLabelHeader() {
+    KovuxFileSpec plan = FullKovuxPlan();
+    test::ExtensionPartSpec labels;
+    labels.labels = {{1'700'000'000, "kept"}};
+    labels.damagedCheck = true;
+    plan.slots[6] = test::BuildExtensionPart(labels);
+    return BuildKovuxFile(plan);
+}
+
+TEST_P(ReadOnlyFile, LoadsAndStaysAsItIs) {
+    const auto& [c, userMayNotWrite] = GetParam();
+    TempDir dir;
+    const std::vector<uint8_t> bytes = c.file();
+    const std::string path = dir.Write("f.QRB", bytes);
+    if (userMayNotWrite) {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    }
+    struct stat before{};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        Recording r;
+        ASSERT_FALSE(LoadResultIsFatal(LoadRecording(r, path, userMayNotWrite ? FileAccess::Edit : FileAccess::Read)));
+        EXPECT_TRUE(r.IsReadOnly());
+        EXPECT_EQ(r.labels.count, c.labels);
+        const std::vector<LabelDraft> drafts = {{1'700'000'000, u"new"}};
+        LabelError add = LabelError::None, remove = LabelError::None, clear = LabelError::None, replace = LabelError::None;
+        EXPECT_FALSE(AddLabel(r, 1'700'000'000, u"new", &add));
+        EXPECT_FALSE(RemoveLabel(r, 0, &remove));
+        EXPECT_FALSE(ClearLabels(r, &clear));
+        EXPECT_FALSE(ReplaceLabels(r, drafts, &replace));
+        for (LabelError error : {add, remove, clear, replace}) EXPECT_EQ(error, c.refusal);
+    }
+    struct stat after{};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyFile,
+    ::testing::Combine(
+        ::testing::Values(ReadOnlyCase{"quinmor", test::QuinmorRecordingFile, LabelError::NoLabelPart, 0},
+                          ReadOnlyCase{"wylt", test::WyltRecordingFile, LabelError::NoLabelPart, 0},
+                          ReadOnlyCase{"kovuxWithLabels", FullKovuxFile, LabelError::ReadOnly, 1},
+                          ReadOnlyCase{"kovuxWithoutLabelPart", KovuxWithoutLabelPart, LabelError::ReadOnly, 0},
+                          ReadOnlyCase{"kovuxDamagedLabelHeader", KovuxWithDamagedLabelHeader, LabelError::ReadOnly, 0}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Mode444" : "OnlyRead");
+    });
 
 TEST(Opening, ClosingReleasesTheFile) {
     TempDir dir;
@@ -321,25 +407,6 @@ TEST(Opening, ClosingReleasesTheFile) {
     EXPECT_EQ(LoadRecording(again, path), LoadResult::Loaded);
 }
 
-// A KOVUX file with every part: configuration, ring history, events, accumulation and labels.
-std::vector<uint8_t> FullKovuxFile() {
-    KovuxFileSpec plan;
-    plan.configTag = "QDMV22";
-    plan.slots[0] = test::BuildQdmv22Config(4).bytes;
-    test::RingHistorySpec ring{.kind = test::RingKind::Hdv0002, .currentBlock = 1, .blocks = 2};
-    ring.written = {{0, test::kPartT0 + 100, test::kPartT0 + 190, 1}, {1, test::kPartT0, test::kPartT0 + 90}};
-    plan.slots[1] = test::BuildRingPart(ring);
-    test::EventPartSpec alarms;
-    alarms.total = 1;
-    alarms.ringPosition = 1;
-    alarms.ring[0] = test::AlarmEntryBytes({24, 1, 2, 3, 4, 5}, 2, 1, 0, 1);
-    plan.slots[3] = test::BuildEventPart(alarms);
-    plan.slots[5] = test::BuildAccumPart({1.5});
-    test::ExtensionPartSpec labels;
-    labels.labels = {{1'700'000'000, "start"}};
-    plan.slots[6] = test::BuildExtensionPart(labels);
-    return BuildKovuxFile(plan);
-}
 
 TEST(Opening, ASecondLoadStartsFromACleanState) {
     TempDir dir;

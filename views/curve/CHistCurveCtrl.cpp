@@ -16,6 +16,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/AppSettings.h"
+#include "ui/MessageBox.h"
 #include "ui/RecordingEditor.h"
 #include "views/curve/CAddLabelDlg.h"
 #include "views/curve/CLabelManageDlg.h"
@@ -78,6 +79,12 @@ void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
     EnsureLaidOut();
     if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return;
     pixelsPerMm_ = DrawPrintedCurvePage(painter, surface, PrintSourceOf(canvas_)).page.pixelsPerMm;
+}
+
+std::unique_ptr<PrintedPages> CHistCurveCtrl::PrintSnapshot() {
+    EnsureLaidOut();
+    if (!canvas_.GetRecording() || !canvas_.IsLaidOut()) return nullptr;
+    return std::make_unique<PrintedCurvePages>(PrintSourceOf(canvas_));
 }
 
 void CHistCurveCtrl::paintEvent(QPaintEvent* event) {
@@ -295,7 +302,12 @@ void CHistCurveCtrl::OnMenuCommand(int command) {
 void CHistCurveCtrl::SwitchEnvelope() {
     AppSettings& settings = Settings();
     settings.curveEnvelope = !settings.curveEnvelope;
-    settings.SaveCurveEnvelope();
+    // A switch that did not reach the settings file is not taken, as the settings dialogs do.
+    if (!settings.SaveCurveEnvelope()) {
+        settings.curveEnvelope = !settings.curveEnvelope;
+        ShowMessage(this, settings.SaveFailureText(), MessageKind::Error);
+        return;
+    }
     if (isSignalConnected(QMetaMethod::fromSignal(&CHistCurveCtrl::EnvelopeSwitched))) Q_EMIT EnvelopeSwitched();
     else FullRedraw();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ui/PageMetrics.h"
+#include "ui/PrintedPages.h"
 #include "views/curve/CurveCanvas.h"
 
 class QMenu;
@@ -39,6 +40,9 @@ public:
     // an image), laid out for the surface's pixels per millimetre, which the control keeps.
     void PrintTo(QPainter& painter, const PageSurface& surface);
     float PixelsPerMm() const { return pixelsPerMm_; }
+    // The printed page as the view window, settings, shown channels and labels stand now; none
+    // without a recording.
+    std::unique_ptr<PrintedPages> PrintSnapshot();
 
     void FullRedraw();
     void RedrawView(int step) { canvas_.RedrawView(step); }

@@ -18,6 +18,7 @@
 #include "resources/Resources.h"
 #include "ui/AppSettings.h"
 #include "ui/BackgroundJob.h"
+#include "ui/FileErrors.h"
 #include "ui/MessageBox.h"
 #include "views/curve/CHistCurveCtrl.h"
 #include "views/curve/CMeasurePanel.h"
@@ -103,9 +104,7 @@ std::pair<int64_t, int64_t> CHistCurveDlg::ShownTimeSpan() const {
     return {view.startTime, view.endTime};
 }
 
-void CHistCurveDlg::PrintPage(QPainter& painter, const PageSurface& surface, int, int) {
-    curve_->PrintTo(painter, surface);
-}
+std::unique_ptr<PrintedPages> CHistCurveDlg::PrintSnapshot() const { return curve_->PrintSnapshot(); }
 
 // ---- Pickers ------------------------------------------------------------------------------------
 
@@ -160,6 +159,15 @@ void CHistCurveDlg::ExportSegment() {
     if (!path.isEmpty()) ExportSegmentTo(path, *start, *end);
 }
 
+namespace {
+
+// Why an export failed: the program's words for a file error it knows, else the writer's.
+QString SegmentFailureReason(const SegmentWriteResult& result) {
+    return result.error != 0 ? FileErrorText(result.error) : QString::fromStdString(result.message);
+}
+
+}  // namespace
+
 void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t end) {
     if (!recording_) return;
     RunModal([&] {
@@ -168,20 +176,26 @@ void CHistCurveDlg::ExportSegmentTo(const QString& path, int64_t start, int64_t 
         SegmentWriteResult result;
         const Recording& recording = *recording_;
         const std::string target = QFile::encodeName(path).toStdString();
-        RunWithProgressDialog(this, LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel),
-                              [&](BackgroundJob::Counts& counts) {
-                                  result = WriteSegment(recording, target, start, end, [&](uint64_t written, uint64_t total) {
-                                      counts.done = written;
-                                      counts.total = total;
-                                      return !counts.cancel;
+        const std::optional<QString> failure =
+            RunWithProgressDialog(this, LoadText(text::SegmentExportProgress), LoadText(text::SegmentExportCancel),
+                                  [&](BackgroundJob::Counts& counts) {
+                                      result = WriteSegment(recording, target, start, end,
+                                                            [&](uint64_t written, uint64_t total) {
+                                                                counts.done = written;
+                                                                counts.total = total;
+                                                                return !counts.cancel;
+                                                            });
                                   });
-                              });
+        if (failure) {
+            ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {*failure}));
+            return;
+        }
         if (result.ok) {
             ReportExported(path);
             return;
         }
         if (result.error == ECANCELED) ShowMessage(this, LoadText(text::SegmentExportCancelled), MessageKind::Information);
-        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {QString::fromStdString(result.message)}));
+        else ShowMessage(this, FormatText(LoadText(text::SegmentExportFailed), {SegmentFailureReason(result)}));
     });
 }
 

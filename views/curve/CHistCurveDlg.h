@@ -31,8 +31,7 @@ public:
     void CurveSettingsChanged() override;
     std::pair<int64_t, int64_t> ShownTimeSpan() const override;
     // One printed page: the view window as the curve control prints it.
-    int PrintedPageCount() const override { return 1; }
-    void PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) override;
+    std::unique_ptr<PrintedPages> PrintSnapshot() const override;
 
     CHistCurveCtrl* CurveControl() const { return curve_; }
     // Below the curve while the measuring cursors are shown.

@@ -15,6 +15,7 @@ QString LabelRefusalText(LabelError error, const Recording& recording) {
     case LabelError::TextNotEncodable: return LoadText(text::LabelNameNotEncodable);
     case LabelError::NoSuchLabel: return LoadText(text::LabelNoSuchLabel);
     case LabelError::WriteFailed: return LoadText(text::LabelWriteFailed);
+    case LabelError::ReadOnly: return LoadText(text::LabelFileReadOnly);
     }
     return QString();
 }

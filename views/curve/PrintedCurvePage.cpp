@@ -104,16 +104,29 @@ QRect PrintedCurveLayout::FooterBox(int i, int row) const {
 
 // ---- Texts --------------------------------------------------------------------------------------
 
+void PrintedCurveSource::SetLabels(std::span<const TimeLabel> from) {
+    labelCount = int(std::min(from.size(), labels.size()));
+    std::copy_n(from.begin(), labelCount, labels.begin());
+}
+
 PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     PrintedCurveSource source;
-    source.recording = canvas.GetRecording();
-    source.curve = &canvas.DisplaySettings();
-    source.print = &canvas.PagePrintSettings();
-    source.view = &canvas.View();
-    source.shown = canvas.GetRecording()->ShownChannels();
+    const Recording* recording = canvas.GetRecording();
+    source.recording = recording;
+    source.curve = canvas.DisplaySettings();
+    source.print = canvas.PagePrintSettings();
+    source.view = canvas.View();
+    if (recording) {
+        source.shown = recording->ShownChannels();
+        source.SetLabels(StoredLabels(recording->labels));
+    }
     source.interval = canvas.Interval();
     if (canvas.EnvelopeOn()) source.envelope = source.recording->summary.BuildNow();
     return source;
+}
+
+void PrintedCurvePages::DrawPage(QPainter& painter, const PageSurface& surface, int, int) const {
+    if (source_.recording) DrawPrintedCurvePage(painter, surface, source_);
 }
 
 std::vector<PlacedText> InformationLine(const PrintedCurveLayout& layout, const PrintedCurveSource& source) {
@@ -122,9 +135,9 @@ std::vector<PlacedText> InformationLine(const PrintedCurveLayout& layout, const 
     const int left = layout.header.left();
     std::vector<PlacedText> line;
     int x = left + layout.page.Mm(70);
-    if (!source.print->hideTime) {
-        line.push_back({layout.InformationBox(left), LoadText(text::PrintStartTime) + timeText(source.view->firstSample)});
-        line.push_back({layout.InformationBox(x), LoadText(text::PrintEndTime) + timeText(source.view->lastSample)});
+    if (!source.print.hideTime) {
+        line.push_back({layout.InformationBox(left), LoadText(text::PrintStartTime) + timeText(source.view.firstSample)});
+        line.push_back({layout.InformationBox(x), LoadText(text::PrintEndTime) + timeText(source.view.lastSample)});
         x = left + layout.page.Mm(140);
     }
     line.push_back({layout.InformationBox(x),
@@ -146,8 +159,8 @@ public:
           layout_(layout),
           source_(source),
           recording_(*source.recording),
-          curve_(*source.curve),
-          print_(*source.print),
+          curve_(source.curve),
+          print_(source.print),
           page_(layout.page) {}
 
     void Draw() {
@@ -218,7 +231,7 @@ private:
         if (area.isEmpty()) return;
         const int w = area.width(), h = area.height();
         const ValueBand band = ValueBand::OnPaper(h, page_);
-        const ColumnMapping mapping{source_.view->firstSample, source_.view->lastSample, w};
+        const ColumnMapping mapping{source_.view.firstSample, source_.view.lastSample, w};
         const QPen gridPen = GridPen(kPaperGrid, curve_.gridLineStyle);
         painter_.fillRect(QRect(area.left(), area.top(), w - 1, h), Qt::white);
         if (curve_.showGrid)
@@ -232,7 +245,7 @@ private:
                                    PageFont(timePixels), Qt::black, print_.hideTime == 0});
         Curves(area, band, mapping);
         // Over the curves: the labels' lines and texts, and the values beside the curves.
-        DrawTimeLabels(painter_, area, band, *source_.view, mapping, recording_, curve_,
+        DrawTimeLabels(painter_, area, band, source_.view, mapping, recording_, source_.Labels(), source_.shown, curve_,
                        PaperTimeLabelStyle(curve_, print_.colourMode != 0, band, PlotColumnStep(mapping, 1)));
     }
 
@@ -306,8 +319,8 @@ private:
 
 PrintedCurveLayout DrawPrintedCurvePage(QPainter& painter, const PageSurface& surface, const PrintedCurveSource& source) {
     const PrintedCurveLayout layout =
-        LayoutPrintedCurvePage(surface.pixels, surface.Scale(), *source.print,
-                               source.shown.count, source.curve->scale2Enabled != 0);
+        LayoutPrintedCurvePage(surface.pixels, surface.Scale(), source.print, source.shown.count,
+                               source.curve.scale2Enabled != 0);
     painter.save();
     PageDrawing(painter, layout, source).Draw();
     painter.restore();

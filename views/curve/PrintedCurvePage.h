@@ -7,11 +7,16 @@
 // millimetre bands, fonts and pens are its own.
 #include <QRect>
 #include <QString>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "model/Recording.h"
+#include "ui/AppSettings.h"
 #include "ui/PageMetrics.h"
+#include "ui/PrintedPages.h"
 #include "views/curve/CurveGeometry.h"
+#include "views/curve/ViewWindow.h"
 
 class QPainter;
 
@@ -19,9 +24,6 @@ namespace qrb {
 
 class CurveCanvas;
 class HistorySummary;
-class ViewWindow;
-struct CurveDisplaySettings;
-struct PrintSettings;
 
 // Where everything goes on the page, in device pixels.
 struct PrintedCurveLayout {
@@ -69,20 +71,39 @@ struct PlacedText {
     QString text;
 };
 
-// What the page prints: the recording, both settings records, the curve control's view window as
-// its last layout left it, and the shown channels.
+// What the page prints: the recording's samples and channels (which never change while it is
+// open), and copies of everything else: both settings records, the curve control's view window as
+// its last layout left it, the shown channels and the time labels. A source taken once prints the
+// same page however the curve changes afterwards.
 struct PrintedCurveSource {
     const Recording* recording = nullptr;
-    const CurveDisplaySettings* curve = nullptr;
-    const PrintSettings* print = nullptr;
-    const ViewWindow* view = nullptr;
+    CurveDisplaySettings curve;
+    PrintSettings print;
+    ViewWindow view;
     ShownChannelList shown;
+    std::array<TimeLabel, kMaxLabels> labels{};
+    int labelCount = 0;
     double interval = 0;
     const HistorySummary* envelope = nullptr;  // the curves' min/max envelope, when drawn with one
+
+    std::span<const TimeLabel> Labels() const { return std::span<const TimeLabel>(labels.data(), size_t(labelCount)); }
+    void SetLabels(std::span<const TimeLabel> from);
 };
 // With the canvas's envelope option on, the recording's summary is built first (or its build
 // awaited), so the page draws the envelope.
 PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas);
+
+// The curve page's one printed page, from a source taken when a preview opens.
+class PrintedCurvePages : public PrintedPages {
+public:
+    explicit PrintedCurvePages(const PrintedCurveSource& source) : source_(source) {}
+    int PageCount() const override { return 1; }
+    void DrawPage(QPainter& painter, const PageSurface& surface, int page, int count) const override;
+    const PrintedCurveSource& Source() const { return source_; }
+
+private:
+    PrintedCurveSource source_;
+};
 
 // The information line: the start and end time (unless the time is hidden), the interval and the
 // device, each at its place from the header's left edge.

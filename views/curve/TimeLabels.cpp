@@ -50,10 +50,9 @@ TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& s, bool blackAndW
 }
 
 void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
-                    const Recording& recording, const CurveDisplaySettings& s, const TimeLabelStyle& style) {
-    const LabelStore& store = recording.labels;
-    if (!store.part || area.width() <= 0) return;
-    const int channelCount = recording.UsedChannels();
+                    const Recording& recording, std::span<const TimeLabel> labels, const ShownChannelList& shown,
+                    const CurveDisplaySettings& s, const TimeLabelStyle& style) {
+    if (labels.empty() || area.width() <= 0) return;
     const int middle = band.top + (band.bottom - band.top) / 2;
     painter.save();
     painter.setFont(style.font);
@@ -61,8 +60,7 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
     // The boxes the texts of the labels drawn so far cover: a label whose texts would overlap
     // them writes them lower down, its line staying at its column.
     std::vector<QRect> taken, own;
-    for (int i = 0; i < std::min<int>(store.count, kMaxLabels); ++i) {
-        const TimeLabel& label = store.labels[i];
+    for (const TimeLabel& label : labels) {
         if (label.time < view.startTime || label.time > view.endTime) continue;
         const int column = LabelColumn(recording.history, mapping, label.time, style.columns);
         if (column < 0) continue;
@@ -87,8 +85,7 @@ void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWin
             textY += style.textSpacing;
         }
         const SamplePlace place = PlaceAtTime(recording, label.time);
-        for (int c = 0; c < channelCount; ++c) {
-            if (recording.channels[c].shown != 1) continue;
+        for (int c : shown) {
             const LabelValue value = LabelValueAt(recording, s, c, place);
             int y = band.YOfFraction(value.fraction);
             if (y > middle) y -= style.lowerHalfLift;

@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QRect>
 #include <cstdint>
+#include <span>
 
+#include "model/Recording.h"
 #include "views/curve/CurveGeometry.h"
 
 class QPainter;
@@ -15,7 +17,6 @@ class QPainter;
 namespace qrb {
 
 struct CurveDisplaySettings;
-class Recording;
 class ViewWindow;
 
 struct TimeLabelStyle {
@@ -47,15 +48,16 @@ TimeLabelStyle ScreenTimeLabelStyle(const CurveDisplaySettings& settings, int pl
 TimeLabelStyle PaperTimeLabelStyle(const CurveDisplaySettings& settings, bool blackAndWhite, ValueBand band,
                                    int curveStep);
 
-// The recording's labels whose time lies in the view window's [startTime, endTime], in the order
-// they were added, drawn into `area` (the plot: x from its left edge, the value band's and the
-// style's rows from its top) at the columns of `mapping` (the view's samples spread across the
-// area's width, as the plot's curves are drawn). A label
-// whose sample no column holds is left out. Where a label's text box or a value text would
-// overlap texts of a label drawn before it, it is written below them, the line staying at its
-// column; labels apart stand as they are. Nothing is drawn unless the label store is bound to the
-// file's label part. The painter's pen and font are as they were afterwards.
+// The labels (the recording's, or a printed page's copy of them) whose time lies in the view
+// window's [startTime, endTime], in the order they were added, drawn into `area` (the plot: x from
+// its left edge, the value band's and the style's rows from its top) at the columns of `mapping`
+// (the view's samples spread across the area's width, as the plot's curves are drawn), with the
+// values of the `shown` channels beside them. A label whose sample no column holds is left out.
+// Where a label's text box or a value text would overlap texts of a label drawn before it, it is
+// written below them, the line staying at its column; labels apart stand as they are. The
+// painter's pen and font are as they were afterwards.
 void DrawTimeLabels(QPainter& painter, QRect area, ValueBand band, const ViewWindow& view, const ColumnMapping& mapping,
-                    const Recording& recording, const CurveDisplaySettings& settings, const TimeLabelStyle& style);
+                    const Recording& recording, std::span<const TimeLabel> labels, const ShownChannelList& shown,
+                    const CurveDisplaySettings& settings, const TimeLabelStyle& style);
 
 }  // namespace qrb

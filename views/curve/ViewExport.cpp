@@ -1,17 +1,16 @@
 #include "views/curve/ViewExport.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 
 #include "model/Recording.h"
-#include "model/ReplacementFile.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "ui/BackgroundJob.h"
 #include "ui/MessageBox.h"
+#include "ui/ReplacementDevice.h"
 
 namespace qrb {
 
@@ -56,7 +55,7 @@ CsvFileResult ExportViewCsvTo(QWidget* parent, const Recording& recording, int64
     // stays until the writer has stopped. Its result then says how it ended (a cancel that came
     // after the last row is too late).
     CsvFileResult result;
-    RunWithProgressDialog(parent, LoadText(text::ViewCsvProgress), LoadText(text::ViewCsvCancel),
+    const std::optional<QString> failure = RunWithProgressDialog(parent, LoadText(text::ViewCsvProgress), LoadText(text::ViewCsvCancel),
                           [&](BackgroundJob::Counts& counts) {
                               CsvProgress report;
                               report.cancel = &counts.cancel;
@@ -66,6 +65,7 @@ CsvFileResult ExportViewCsvTo(QWidget* parent, const Recording& recording, int64
                               };
                               result = WriteCsvFile(recording, table, target, report);
                           });
+    if (failure) result = {.status = CsvStatus::Failed, .reason = failure->toStdString()};
     return result;
 }
 
@@ -74,22 +74,7 @@ void CopyPicture(const QImage& picture) {
 }
 
 bool WritePicture(const QImage& picture, const QString& path, QString& reason) {
-    ReplacementFile target(QFile::encodeName(path).toStdString());
-    if (!target.Create()) {
-        reason = QString::fromStdString(target.Error());
-        return false;
-    }
-    QFile file(QFile::decodeName(target.TemporaryPath().c_str()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !picture.save(&file, "PNG") || !file.flush()) {
-        reason = file.errorString();
-        return false;
-    }
-    file.close();
-    if (!target.Commit()) {
-        reason = QString::fromStdString(target.Error());
-        return false;
-    }
-    return true;
+    return WriteImageFile(picture, path, "PNG", &reason);
 }
 
 void SavePicture(QWidget* parent, const QImage& picture, const QString& proposedName) {

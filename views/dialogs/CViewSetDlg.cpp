@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "model/Text.h"
 #include "resources/ResourceIds.h"
@@ -133,12 +134,21 @@ void CViewSetDlg::OnRestoreDefaults() {
 void CViewSetDlg::accept() {
     CurveDisplaySettings stored = settings_.curve;
     if (!ReadControls(stored)) return;
-    settings_.curve = stored;
-    settings_.SaveCurveSettings();
+    const CurveDisplaySettings before = std::exchange(settings_.curve, stored);
+    // Settings that did not reach the file are not taken: the dialog stays and says why.
+    if (!settings_.SaveCurveSettings()) {
+        settings_.curve = before;
+        ShowMessage(this, settings_.SaveFailureText(), MessageKind::Error);
+        return;
+    }
     const bool envelope = Get<QCheckBox>(c::ViewSetEnvelope)->isChecked();
     if (envelope != settings_.curveEnvelope) {
         settings_.curveEnvelope = envelope;
-        settings_.SaveCurveEnvelope();
+        if (!settings_.SaveCurveEnvelope()) {
+            settings_.curveEnvelope = !envelope;
+            ShowMessage(this, settings_.SaveFailureText(), MessageKind::Error);
+            return;
+        }
     }
     QDialog::accept();
 }

@@ -78,7 +78,14 @@ void CHistDataCtrl::EnsureLayout() {
 void CHistDataCtrl::PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount) {
     EnsureLayout();
     if (!recording_) return;
-    printScale_ = DrawPrintedTablePage(painter, surface, *recording_, rows_, page, pageCount).page.pixelsPerMm;
+    printScale_ =
+        DrawPrintedTablePage(painter, surface, PrintedTableSourceOf(*recording_, rows_), page, pageCount).page.pixelsPerMm;
+}
+
+std::unique_ptr<PrintedPages> CHistDataCtrl::PrintSnapshot() {
+    EnsureLayout();
+    if (!recording_) return nullptr;
+    return std::make_unique<PrintedTablePages>(PrintedTableSourceOf(*recording_, rows_));
 }
 
 void CHistDataCtrl::ComputeRows() {

@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 #include "model/RowSet.h"
 #include "ui/PageMetrics.h"
+#include "ui/PrintedPages.h"
 #include "views/table/DataPageInputs.h"
 #include "views/table/TableLayout.h"
 #include "views/table/TablePicture.h"
@@ -55,6 +57,8 @@ public:
     // surface; the control keeps the surface's pixels per millimetre.
     void PrintPage(QPainter& painter, const PageSurface& surface, int page, int pageCount);
     float PrintScale() const { return printScale_; }
+    // The printed pages of the rows and columns as they stand now; none without a recording.
+    std::unique_ptr<PrintedPages> PrintSnapshot();
 
     const RowSet& Rows() const { return rows_; }
     const TableLayout& Layout() const { return layout_; }

@@ -78,11 +78,7 @@ const RowSet* CHistDataDlg::ShownRows() const {
     return &table_->Rows();
 }
 
-int CHistDataDlg::PrintedPageCount() const { return PrintedTablePageCount(ShownRows()->rowCount); }
-
-void CHistDataDlg::PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) {
-    table_->PrintPage(painter, surface, page, count);
-}
+std::unique_ptr<PrintedPages> CHistDataDlg::PrintSnapshot() const { return table_->PrintSnapshot(); }
 
 bool CHistDataDlg::Query() {
     const std::optional<int64_t> start = start_.Time(), end = end_.Time();

@@ -32,9 +32,8 @@ public:
     const RowSet* ShownRows() const override;
     // Hidden or shown channels: the query runs again, so the table's columns follow the flags.
     void RecordingChanged(RecordingChange change) override;
-    // The table's rows as they stand, in printed pages of 50 rows.
-    int PrintedPageCount() const override;
-    void PrintPage(QPainter& painter, const PageSurface& surface, int page, int count) override;
+    // The table's rows and columns as they stand, in printed pages of 50 rows.
+    std::unique_ptr<PrintedPages> PrintSnapshot() const override;
 
     // Query: the range from the pickers and the step from the step box; the pickers then show
     // the combined times and the box a usable step. False, with the table as it was, when the

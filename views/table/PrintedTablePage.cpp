@@ -179,8 +179,8 @@ namespace {
 class TablePageDrawing {
 public:
     TablePageDrawing(QPainter& painter, const PrintedTableLayout& layout, const Recording& recording, const RowSet& rows,
-                     std::vector<TableColumn> columns)
-        : painter_(painter), layout_(layout), recording_(recording), rows_(rows), columns_(std::move(columns)) {}
+                     const std::vector<TableColumn>& columns)
+        : painter_(painter), layout_(layout), recording_(recording), rows_(rows), columns_(columns) {}
 
     void Draw(int page, int pageCount) {
         painter_.setBrush(Qt::NoBrush);
@@ -296,19 +296,27 @@ private:
     const PrintedTableLayout& layout_;
     const Recording& recording_;
     const RowSet& rows_;
-    std::vector<TableColumn> columns_;
+    const std::vector<TableColumn>& columns_;
 };
 
 }  // namespace
 
-PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
-                                        const RowSet& rows, int page, int pageCount) {
-    std::vector<TableColumn> columns = PrintedColumns(recording);
-    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.Scale(), int(columns.size()));
+PrintedTableSource PrintedTableSourceOf(const Recording& recording, const RowSet& rows) {
+    return PrintedTableSource{&recording, rows, PrintedColumns(recording)};
+}
+
+PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const PrintedTableSource& source,
+                                        int page, int pageCount) {
+    const PrintedTableLayout layout = LayoutPrintedTablePage(surface.pixels, surface.Scale(), int(source.columns.size()));
+    if (!source.recording) return layout;
     painter.save();
-    TablePageDrawing(painter, layout, recording, rows, std::move(columns)).Draw(page, pageCount);
+    TablePageDrawing(painter, layout, *source.recording, source.rows, source.columns).Draw(page, pageCount);
     painter.restore();
     return layout;
+}
+
+void PrintedTablePages::DrawPage(QPainter& painter, const PageSurface& surface, int page, int count) const {
+    DrawPrintedTablePage(painter, surface, source_, page, count);
 }
 
 }  // namespace qrb

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/RowSet.h"
 #include "model/TableCells.h"
 #include "ui/PageMetrics.h"
+#include "ui/PrintedPages.h"
 #include "views/table/TableLayout.h"
 
 class QPaintDevice;
@@ -77,9 +79,30 @@ struct PrintedTableFooter {
 };
 PrintedTableFooter TableFooterTexts(const Recording& recording, int page, int pageCount);
 
-// Draws page `page` (from 1) of `pageCount` of the rows with a painter whose coordinates are those
-// of the surface.
-PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const Recording& recording,
-                                        const RowSet& rows, int page, int pageCount);
+// What the pages print: the recording's samples and channels (which never change while it is
+// open), and copies of the table's rows (range, step and order) and of the columns that show. A
+// source taken once prints the same pages however the table changes afterwards.
+struct PrintedTableSource {
+    const Recording* recording = nullptr;
+    RowSet rows;
+    std::vector<TableColumn> columns;
+};
+PrintedTableSource PrintedTableSourceOf(const Recording& recording, const RowSet& rows);
+
+// Draws page `page` (from 1) of `pageCount` of the source's rows with a painter whose coordinates
+// are those of the surface.
+PrintedTableLayout DrawPrintedTablePage(QPainter& painter, const PageSurface& surface, const PrintedTableSource& source,
+                                        int page, int pageCount);
+
+// The table's printed pages, from a source taken when a preview opens: ⌈rows / 50⌉ of them.
+class PrintedTablePages : public PrintedPages {
+public:
+    explicit PrintedTablePages(PrintedTableSource source) : source_(std::move(source)) {}
+    int PageCount() const override { return PrintedTablePageCount(source_.rows.rowCount); }
+    void DrawPage(QPainter& painter, const PageSurface& surface, int page, int count) const override;
+
+private:
+    PrintedTableSource source_;
+};
 
 }  // namespace qrb

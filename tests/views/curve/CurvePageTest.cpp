@@ -245,11 +245,12 @@ TEST_F(CurvePage, SegmentExportFailuresAreReportedAndLeaveNoFile) {
     const std::string missing = fixture.dir.File("none/segment.QRB");
     page.ExportSegmentTo(QString::fromStdString(missing), First(), Last());
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(messages.texts[0], FormatText(LoadText(text::SegmentExportFailed), {QString::fromUtf8(std::strerror(ENOENT))}));
-    // The file this recording holds open is refused, and stays as it was.
+    EXPECT_EQ(messages.texts[0], QStringLiteral("片段转存失败：文件夹不存在"));
+    // The file this recording holds open is refused, says so, and stays as it was.
     const std::vector<uint8_t> before = test::ReadFileBytes(fixture.recording.filePath);
     page.ExportSegmentTo(QString::fromStdString(fixture.recording.filePath), First(), Last());
     ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts[1], QStringLiteral("片段转存失败：此文件正在本程序中打开"));
     EXPECT_EQ(test::ReadFileBytes(fixture.recording.filePath), before);
 }
 

@@ -55,16 +55,23 @@ protected:
         p.hideTime = 0;
         SetField(p.title, u"Kiln history");
         source.recording = &r;
-        source.curve = &settings.curve;
-        source.print = &settings.print;
         SetView(0, 100);
-        source.view = &view;
         source.interval = 10;
     }
 
-    // The page drawn on an A4 landscape image at 150 dpi, with the channels shown as it starts.
-    QImage Draw(PrintedCurveLayout* layout = nullptr) {
+    // The source with the settings, view, labels and channels shown as they stand.
+    const PrintedCurveSource& Source() {
+        source.curve = settings.curve;
+        source.print = settings.print;
+        source.view = view;
         source.shown = fixture.recording.ShownChannels();
+        source.SetLabels(StoredLabels(fixture.recording.labels));
+        return source;
+    }
+
+    // The page drawn on an A4 landscape image at 150 dpi.
+    QImage Draw(PrintedCurveLayout* layout = nullptr) {
+        Source();
         QImage image = PageImage(297, 210, 150);
         QPainter painter(&image);
         const PrintedCurveLayout drawn = DrawPrintedCurvePage(painter, SurfaceOf(image), source);
@@ -168,7 +175,7 @@ TEST(PrintedCurveLayoutTest, SecondScaleTakesSixteenMillimetres) {
 TEST_F(PrintedCurvePage, InformationLineWithAndWithoutTimes) {
     const PrintedCurveLayout l = LayoutPrintedCurvePage(QSize(7016, 4961), PageScale{23.62f}, settings.print, 3, false);
     const int left = l.header.left();
-    std::vector<PlacedText> line = InformationLine(l, source);
+    std::vector<PlacedText> line = InformationLine(l, Source());
     ASSERT_EQ(line.size(), 4u);
     EXPECT_EQ(line[0].text, QStringLiteral("开始时间：2024-03-05 08:07:09"));
     EXPECT_EQ(line[1].text, QStringLiteral("结束时间：2024-03-05 08:23:49"));
@@ -181,7 +188,7 @@ TEST_F(PrintedCurvePage, InformationLineWithAndWithoutTimes) {
         EXPECT_EQ(line[i].box.top() + line[i].box.height(), l.header.top() + l.header.height()) << i;
     }
     settings.print.hideTime = 1;
-    line = InformationLine(l, source);
+    line = InformationLine(l, Source());
     ASSERT_EQ(line.size(), 2u);
     EXPECT_EQ(line[0].box.left(), left + l.page.Mm(70));
     EXPECT_TRUE(line[0].text.startsWith(QStringLiteral("记录间隔：")));
@@ -330,7 +337,8 @@ TEST_F(PrintedCurvePage, ControlPrintsItsViewWindowAndKeepsTheScale) {
     painter.end();
     EXPECT_NEAR(control.PixelsPerMm(), 23.6, 0.05);
     const PrintedCurveSource printed = PrintSourceOf(control.Canvas());
-    EXPECT_EQ(printed.view, &control.Canvas().View());
+    EXPECT_EQ(printed.view.firstSample, control.Canvas().View().firstSample);
+    EXPECT_EQ(printed.view.lastSample, control.Canvas().View().lastSample);
     EXPECT_EQ(printed.shown.count, 3);  // channel 4 is hidden
     EXPECT_EQ(PixelColour(page, 236 + 377 + 2, 236 + 377 + 2), kWhite);  // inside the curve area
     EXPECT_EQ(PixelColour(page, 236 + 377, 236 + 377 + 200), kBlack);    // its frame

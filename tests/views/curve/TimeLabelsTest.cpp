@@ -183,7 +183,8 @@ TEST_F(TimeLabelPicture, OverlappingLabelsAreDrawnApartOnPaper) {
         QImage image(3000, 2000, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        DrawTimeLabels(painter, area, band, view, mapping, fixture.recording, settings.curve, style);
+        DrawTimeLabels(painter, area, band, view, mapping, fixture.recording, StoredLabels(fixture.recording.labels),
+                       fixture.recording.ShownChannels(), settings.curve, style);
         return image;
     };
     const int firstLine = area.left() + mapping.ColumnReaching(view.firstSample + 50, {step, true});
@@ -312,8 +313,8 @@ TEST_F(TimeLabelPicture, ThePrintedPagesStyle) {
         QImage page(3000, 2000, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter painter(&page);
-        DrawTimeLabels(painter, area, band, view, mapping, fixture.recording, settings.curve,
-                       PaperTimeLabelStyle(settings.curve, blackAndWhite, band, step));
+        DrawTimeLabels(painter, area, band, view, mapping, fixture.recording, StoredLabels(fixture.recording.labels),
+                       fixture.recording.ShownChannels(), settings.curve, PaperTimeLabelStyle(settings.curve, blackAndWhite, band, step));
         painter.end();
         const QColor line = blackAndWhite ? kBlack : complement;
         const int x = area.left() + column;

@@ -38,7 +38,8 @@ QImage DrawPage(const Recording& recording, const RowSet& rows, int page, Printe
     QImage image = PageImage(210, 297, 150);
     QPainter painter(&image);
     const PrintedTableLayout drawn =
-        DrawPrintedTablePage(painter, SurfaceOf(image), recording, rows, page, PrintedTablePageCount(rows.rowCount));
+        DrawPrintedTablePage(painter, SurfaceOf(image), PrintedTableSourceOf(recording, rows), page,
+                             PrintedTablePageCount(rows.rowCount));
     if (layout) *layout = drawn;
     return image;
 }
@@ -208,7 +209,7 @@ TEST(PrintedTablePageTest, HeaderTextsKeepOffTheColumnBorders) {
     const RowSet rows = WholeRows(r);
     QImage page = PageImage(210, 297, 300);
     QPainter painter(&page);
-    const PrintedTableLayout l = DrawPrintedTablePage(painter, SurfaceOf(page), r, rows, 1, 1);
+    const PrintedTableLayout l = DrawPrintedTablePage(painter, SurfaceOf(page), PrintedTableSourceOf(r, rows), 1, 1);
     painter.end();
     ASSERT_EQ(l.dataColumns, 16);
     const QRect header(l.frame.left(), l.frame.top() + 3, l.frame.width(), 2 * l.rowHeight - 4);
