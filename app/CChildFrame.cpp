@@ -127,7 +127,10 @@ bool CChildFrame::Create() {
     pages_[kDataTab] = CreateDataPage(client_);
     pages_[kDataTab]->SetRecording(recording_.get());
     pages_[kDataTab]->hide();
-    for (CRecordingPage* page : pages_) page->SetEditor(this);
+    for (CRecordingPage* page : pages_) {
+        page->SetEditor(this);
+        if (mainFrame_) connect(page, &CRecordingPage::DisplaySettingsChanged, mainFrame_, &CMainFrame::RefreshAllCurves);
+    }
     tabs_->addTab(LoadText(text::DataTab));
 
     tabs_->setCurrentIndex(kCurveTab);

@@ -4,6 +4,11 @@
 // less than a plot; the printed page costs the same over both windows. The counters show the columns drawn, the records read and the allocations of
 // one drawing, which stay the same whatever the window and the width.
 //
+// With the min/max envelope on, a redraw of the 10-million-sample window costs at most twice the
+// point-sampled one and no more than a redraw of 10,000 samples (each measured against the other in
+// turn, A, B, A, B, …, reporting the median ratio and its spread), and a drag step (every 5th
+// column) stays well inside a frame of 16 ms with the envelope on or off.
+//
 // The 10-million-sample file (32 channels of 2 bytes every second, 640 MB) is written once into a
 // temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
@@ -11,7 +16,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -106,11 +113,14 @@ private:
 };
 
 // A canvas of the client size over the large recording, its view window `samples` long from the
-// middle of the recording (or the whole recording), laid out and drawn once.
+// middle of the recording (or the whole recording), laid out and drawn once; with the envelope, the
+// recording's summary is built first.
 struct Scene {
-    Scene(int samples, QSize client) {
+    Scene(int samples, QSize client, bool envelope = false) {
         settings.ResetCurveSettings();
+        settings.curveEnvelope = envelope;
         const Recording& r = LargeRecording::Get().recording;
+        if (envelope) r.summary.BuildNow();
         canvas.SetSettings(&settings);
         canvas.SetRecording(&r);
         const int64_t first = r.history.FirstTime(), last = r.history.LastTime();
@@ -130,8 +140,10 @@ void Report(benchmark::State& state, const Scene& scene, uint64_t allocated) {
     state.counters["allocations"] = double(allocated) / double(std::max<int64_t>(state.iterations(), 1));
 }
 
+// The whole picture over `samples` (argument 0), with the envelope of the plot and of the whole
+// recording's overview when argument 1 is 1.
 void BM_FullRedraw(benchmark::State& state) {
-    Scene scene(int(state.range(0)), QSize(1920, 1080));
+    Scene scene(int(state.range(0)), QSize(1920, 1080), state.range(1) != 0);
     uint64_t allocated = 0;
     for (auto _ : state) {
         const uint64_t before = allocations.load();
@@ -140,7 +152,7 @@ void BM_FullRedraw(benchmark::State& state) {
     }
     Report(state, scene, allocated);
 }
-BENCHMARK(BM_FullRedraw)->Arg(1000)->Arg(kSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->Args({1000, 0})->Args({kSamples, 0})->Args({kSamples, 1})->Unit(benchmark::kMillisecond);
 
 void BM_RedrawView(benchmark::State& state) {
     Scene scene(int(state.range(0)), QSize(int(state.range(1)), int(state.range(1)) * 9 / 16));
@@ -173,6 +185,70 @@ void BM_Hover(benchmark::State& state) {
     Report(state, scene, allocated);
 }
 BENCHMARK(BM_Hover)->Arg(kSamples)->Unit(benchmark::kMillisecond);
+
+// ---- The min/max envelope ------------------------------------------------------------------------
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[size_t(p * double(values.size() - 1) + 0.5)];
+}
+
+// Times A and B in turn, once each per iteration, on the same machine state: the median ratio of
+// A's time to B's, its spread (10th and 90th percentile), and the median milliseconds of each.
+void Interleave(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b) {
+    std::vector<double> ratios, timesA, timesB;
+    for (auto _ : state) {
+        const double ta = SecondsOf(a), tb = SecondsOf(b);
+        ratios.push_back(ta / tb);
+        timesA.push_back(ta * 1e3);
+        timesB.push_back(tb * 1e3);
+    }
+    state.counters["ratio"] = Percentile(ratios, 0.5);
+    state.counters["ratioP10"] = Percentile(ratios, 0.1);
+    state.counters["ratioP90"] = Percentile(ratios, 0.9);
+    state.counters["msA"] = Percentile(timesA, 0.5);
+    state.counters["msB"] = Percentile(timesB, 0.5);
+}
+
+// A: the envelope's redraw of the 10-million-sample window; B: the point-sampled redraw of it.
+void BM_EnvelopeAgainstPointSampled(benchmark::State& state) {
+    Scene envelope(kSamples, QSize(1920, 1080), true), points(kSamples, QSize(1920, 1080), false);
+    Interleave(state, [&] { envelope.canvas.RedrawView(1); }, [&] { points.canvas.RedrawView(1); });
+    state.counters["summarised"] = envelope.canvas.LastPlot().summarised;
+}
+BENCHMARK(BM_EnvelopeAgainstPointSampled)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A: the envelope's redraw of 10 million samples; B: of 10,000.
+void BM_EnvelopeLongAgainstShortWindow(benchmark::State& state) {
+    Scene longWindow(kSamples, QSize(1920, 1080), true), shortWindow(10'000, QSize(1920, 1080), true);
+    Interleave(state, [&] { longWindow.canvas.RedrawView(1); }, [&] { shortWindow.canvas.RedrawView(1); });
+}
+BENCHMARK(BM_EnvelopeLongAgainstShortWindow)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A drag in the plot over the 10-million-sample window: each step pans a few columns and draws every
+// 5th column, without (0) and with (1) the envelope.
+void BM_DragStep(benchmark::State& state) {
+    Scene scene(kSamples, QSize(1920, 1080), state.range(0) != 0);
+    scene.canvas.SetViewFractions(0.25f, 0.75f);
+    scene.canvas.RedrawView(1);
+    const float delta = 3.0f / float(scene.canvas.Areas().plot.width()) * scene.canvas.View().Length();
+    int step = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load();
+        scene.canvas.Pan(step++ % 2 ? -delta : delta);
+        allocated += allocations.load() - before;
+    }
+    Report(state, scene, allocated);
+}
+BENCHMARK(BM_DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The printed page of the view window on an A4 landscape page at 300 dpi: one record per page
 // column for all channels, so ten million samples print as fast as ten thousand (a window narrower

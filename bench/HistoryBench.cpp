@@ -1,13 +1,17 @@
 // Opening history files must not cost more as they hold more samples (only headers and trailers
 // are read), and a screen of table rows costs the same wherever it lies in a large recording.
-// The files are written once into a temporary folder.
+// The summary pyramid of a recording is built in one pass over the mapping at well over 300 MB of
+// history a second, and holds at most 1/32 of the history part. The files are written once into a
+// temporary folder.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <vector>
 
 #include "model/FileImage.h"
+#include "model/HistorySummary.h"
 #include "model/Recording.h"
 #include "model/RowSet.h"
 #include "model/TableCells.h"
@@ -143,6 +147,51 @@ BENCHMARK(BM_Rows32ChannelsLinear256MB)->Unit(benchmark::kMillisecond);
 
 void BM_Rows8ChannelsRing16MB(benchmark::State& state) { Rows(state, BenchFiles::Get().Ring(16), 8); }
 BENCHMARK(BM_Rows8ChannelsRing16MB)->Unit(benchmark::kMillisecond);
+
+// Kilobytes of anonymous memory the process holds (touched pages of the mapped file do not count).
+double AnonymousKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8);
+    return 0;
+}
+
+// Each build starts on a fresh mapping, so it pays for touching every page of the file, as the
+// first build after opening a file does.
+void BuildSummary(benchmark::State& state, const std::string& path, int channels) {
+    uint64_t partBytes = 0;
+    size_t summaryBytes = 0;
+    double anonymousKilobytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto recording = std::make_unique<Recording>();
+        if (LoadRecording(*recording, path) != LoadResult::Loaded) {
+            state.SkipWithError("the file did not load");
+            return;
+        }
+        partBytes = recording->history.part->size;
+        const double before = AnonymousKilobytes();
+        state.ResumeTiming();
+        const auto summary = HistorySummary::Build(recording->history, {channels, RawOrder::Unsigned});
+        state.PauseTiming();
+        if (!summary) state.SkipWithError("no summary");
+        else summaryBytes = summary->MemoryBytes();
+        anonymousKilobytes = AnonymousKilobytes() - before;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * partBytes));
+    state.counters["partBytes"] = double(partBytes);
+    state.counters["summaryBytes"] = double(summaryBytes);
+    state.counters["partPerSummary"] = double(partBytes) / double(std::max<size_t>(summaryBytes, 1));
+    state.counters["anonymousKiB"] = anonymousKilobytes;
+}
+
+void BM_BuildSummaryLinear256MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Linear(256), 32); }
+BENCHMARK(BM_BuildSummaryLinear256MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BuildSummaryRing16MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Ring(16), 8); }
+BENCHMARK(BM_BuildSummaryRing16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace qrb

@@ -40,7 +40,7 @@ const CommandUsage kPrintUsage{
     "FILE OUT.pdf",
     {{"--page", "curve|table",
       "curve: one landscape page of the curve over the span; table: portrait pages of 50 rows", true},
-     kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption, kSettingsOption},
+     kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption, kSettingsOption, kEnvelopeOption},
     "the printed curve or table as a PDF",
     "The pages the program prints, with the print settings and interface language of INI."};
 
@@ -54,6 +54,10 @@ int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
     const std::optional<std::string> page = args.Value("--page");
     if (parsed && (!page || (*page != "curve" && *page != "table"))) {
         error = "--page must be curve or table";
+        parsed = false;
+    }
+    if (parsed && args.Flag("--envelope") && *page != "curve") {
+        error = "--envelope draws the curve page only";
         parsed = false;
     }
     parsed = parsed && ReadHiddenChannels(args, hidden, error);

@@ -31,7 +31,7 @@ const CommandUsage kRenderUsage{"render",
                                 "FILE OUT.png",
                                 {{"--width", "W", "the picture's width in pixels, 1 to 16384 (default 1200)"},
                                  {"--height", "H", "the picture's height in pixels, 1 to 16384 (default 700)"},
-                                 kFromOption, kToOption, kSettingsOption},
+                                 kFromOption, kToOption, kSettingsOption, kEnvelopeOption},
                                 "the curve page's picture as a PNG",
                                 "The curve page as the program draws it (1200 x 700 by default), with the file's "
                                 "time labels, drawn without a display."};

@@ -9,6 +9,10 @@ namespace qrb::cli {
 bool ReadToolSettings(const Arguments& args, const std::string& command, AppSettings& settings, std::ostream& err) {
     settings.ResetCurveSettings();
     settings.misc.language = 0;
+    // Only the flag draws the envelope: without it a picture is the one the point-sampled curve
+    // gives, whatever the settings file holds.
+    const bool envelope = args.Flag("--envelope");
+    settings.curveEnvelope = envelope;
     std::optional<std::string> ini = args.Value("--settings");
     if (!ini) {
         settings.ResetPrintSettings();
@@ -23,6 +27,7 @@ bool ReadToolSettings(const Arguments& args, const std::string& command, AppSett
     settings.LoadCurveSettings();
     settings.LoadPrintSettings();
     settings.LoadMiscSettings();
+    settings.curveEnvelope = envelope;
     return true;
 }
 

@@ -15,6 +15,9 @@ constinit const OptionUsage kSettingsOption{"--settings", "INI",
                                   "the display and print settings and the language of this settings file "
                                   "(QRB-Config.ini) instead of the defaults"};
 constinit const OptionUsage kJsonOption{"--json", nullptr, "JSON instead of text"};
+constinit const OptionUsage kEnvelopeOption{"--envelope", nullptr,
+                                  "the curves with their min/max envelope: each column spans every sample it "
+                                  "covers (the settings file's option does not count)"};
 
 const std::vector<OptionUsage>& GlobalOptions() {
     static const std::vector<OptionUsage> options = {

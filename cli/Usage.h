@@ -34,6 +34,7 @@ extern const OptionUsage kDescendingOption;
 extern const OptionUsage kHideOption;
 extern const OptionUsage kSettingsOption;
 extern const OptionUsage kJsonOption;
+extern const OptionUsage kEnvelopeOption;
 
 // The options that stand apart from any command: --codepage NAME, --help, --version.
 const std::vector<OptionUsage>& GlobalOptions();

@@ -362,6 +362,40 @@ int64_t HistoryStore::TimeOfSample(SampleNumber n) const {
     return TimeAtPlace({run, s, n});
 }
 
+std::vector<StoredStretch> HistoryStore::StoredStretches() const {
+    std::vector<StoredStretch> stretches;
+    if (firstSample < 0 || lastSample < 0) return stretches;
+    const SampleNumber storeFirst = SampleNumber(firstSample), storeLast = SampleNumber(lastSample);
+    for (const HistoryRun& run : runs) {
+        if (!Shows(run)) continue;
+        // What a lookup of a number in the run reads: clamped into the run's visible range, then
+        // into the member that holds it.
+        const SampleNumber low = std::max(run.visibleFirst, storeFirst), high = std::min(run.visibleLast, storeLast);
+        for (int member : run.members) {
+            const HistorySegment& s = segments[size_t(member)];
+            const SampleNumber first = std::max(s.firstSample, low), last = std::min(s.lastSample, high);
+            if (s.count > 0 && first <= last) stretches.push_back({first, last, &s});
+        }
+    }
+    std::sort(stretches.begin(), stretches.end(),
+              [](const StoredStretch& a, const StoredStretch& b) { return a.first < b.first; });
+    return stretches;
+}
+
+RecordSpan HistoryStore::RecordsFrom(const HistorySegment& s, int64_t k, int64_t wanted) const {
+    uint64_t offset;
+    if (wanted <= 0 || !container || !Position(s, k, 0, offset)) return {};
+    const ByteReader file = container->FileBytes();
+    const uint64_t length = recordLength;
+    if (!file.Has(size_t(offset), size_t(length))) return {};
+    int64_t count = std::min<int64_t>(wanted, int64_t((file.size() - offset - length) / length) + 1);
+    if (pageMode == 1) {
+        const int64_t perPage = int64_t(kPageSize / length);
+        count = std::min(count, perPage - k % perPage);
+    }
+    return {file.data() + offset, count};
+}
+
 int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {
     const HistoryRun* run = FindRunByTime(t, mode);
     const HistorySegment* s;

@@ -46,6 +46,22 @@ struct HistorySegment {
     uint32_t count = 0;
 };
 
+// Consecutive sample numbers that one segment holds one record after another: the numbers the
+// per-sample reads answer from their own record. A number of the store's range outside every
+// stretch (used up by a ring block that was not kept) reads a neighbour's record instead.
+struct StoredStretch {
+    SampleNumber first = 0;
+    SampleNumber last = 0;
+    const HistorySegment* segment = nullptr;
+};
+
+// Records as they lie in the mapped file: `count` records of the store's record length, one after
+// another from `bytes`. No records (count 0) when the first cannot be read.
+struct RecordSpan {
+    const uint8_t* bytes = nullptr;
+    int64_t count = 0;
+};
+
 struct HistoryRun {
     int64_t visibleStart = 0;
     int64_t visibleEnd = 0;
@@ -113,6 +129,12 @@ public:
     // Whether its bytes lie inside the file is for the caller to check, as the reads above do.
     bool RecordOffset(const HistorySegment& s, int64_t k, uint64_t& offset) const { return Position(s, k, 0, offset); }
     int64_t TimeOfSample(SampleNumber n) const;
+    // The stretches of the store's sample range, by rising number; they never overlap.
+    std::vector<StoredStretch> StoredStretches() const;
+    // The records of segment s from record k on that follow one another inside the file: at most
+    // `wanted`, and in a paged layout no further than the end of k's page. Bulk readers (the
+    // summary of the samples) take them in place; the bytes stay valid while the file is open.
+    RecordSpan RecordsFrom(const HistorySegment& s, int64_t k, int64_t wanted) const;
     int64_t SnapTime(int64_t t, LookupMode mode) const;
     int ExtraColumn(int id) const;  // -1 when none
 

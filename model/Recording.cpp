@@ -13,6 +13,8 @@ namespace qrb {
 Recording::Recording() { Clear(); }
 
 void Recording::Clear() {
+    // A build still reading the file stops before the file closes.
+    summary.Reset();
     filePath.clear();
     loaded = false;
     container.Close();

@@ -9,6 +9,7 @@
 
 #include "model/Container.h"
 #include "model/HistoryStore.h"
+#include "model/SummaryBuilder.h"
 #include "model/Text.h"
 
 namespace qrb {
@@ -180,6 +181,10 @@ public:
     AccumReport accumReport;
     LabelStore labels;
     std::string fileName;
+    // The samples' summary pyramid, built the first time it is asked for: a cache, so asking for it
+    // changes nothing a reader sees. Declared last, so that it is gone (its build stopped) before
+    // anything it reads.
+    mutable SummaryBuilder summary{*this};
 
     // Whether the file takes no writes: time labels (and a KOVUX file's label part) cannot change.
     bool IsReadOnly() const { return !container.IsWritable(); }

@@ -116,6 +116,8 @@ DialogTemplate ViewSettingsTemplate() {
                 {C::RadioButton, c::ViewSetGridDashed, 256, 139, 50, 10, "虚线"},
                 {C::RadioButton, c::ViewSetGridSolid, 316, 139, 60, 10, "实线"},
 
+                {C::CheckBox, c::ViewSetEnvelope, 210, 166, 170, 10, "最小/最大值包络"},
+
                 {C::Button, c::ViewSetRestoreDefaults, 201, 212, 64, 14, "恢复默认值"},
                 {C::DefaultButton, c::Ok, 271, 212, 56, 14, "确定"},
                 {C::Button, c::Cancel, 333, 212, 56, 14, "取消"},

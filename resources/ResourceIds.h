@@ -31,6 +31,7 @@ constexpr int ZoomInCurve = 32890;
 constexpr int ZoomOutCurve = 32891;
 constexpr int HideCurves = 32900;
 constexpr int HelpKey = 32853;  // F1 in accelerator table 128; does nothing
+constexpr int CurveEnvelope = 40120;  // the curve's context menu: the min/max envelope on or off
 // The curve's context menu items beyond the recorder software's five.
 constexpr int CurveAbCursors = 40140;
 constexpr int CurveExportViewCsv = 40141;
@@ -90,6 +91,8 @@ constexpr int TimeHeader = 104;  // "时间"
 // Curve view.
 constexpr int Scale2Name = 500;  // "标尺2", the readout's suffix of a channel on scale 2
 constexpr int Scale1Name = 501;  // "标尺1"
+constexpr int CurveEnvelope = 63680;     // "最小/最大值包络", the context menu's item
+constexpr int EnvelopeBuilding = 63681;  // the status bar while the envelope's summary is built: "%d%%"
 // Segment export from the curve page (the program's own texts).
 constexpr int SegmentExportFailed = 61370;     // "片段转存失败：%s"
 constexpr int SegmentExportProgress = 61371;   // label of the progress dialog
@@ -288,6 +291,7 @@ constexpr int ViewSetScale2Unit = 1101;
 constexpr int ViewSetGridDashed = 1186;
 constexpr int ViewSetGridSolid = 1187;
 constexpr int ViewSetRestoreDefaults = 3;
+constexpr int ViewSetEnvelope = 1400;  // the program's own: the curves' min/max envelope
 // Group boxes and labels of dialog 106 that the recorder software leaves unnumbered.
 constexpr int ViewSetScale1Group = 9001;
 constexpr int ViewSetScale1RangeLabel = 9002;

@@ -22,6 +22,7 @@ constexpr std::string_view kSoftwareSection = "QRB_SOFTWARE_SETTINGS";
 constexpr std::string_view kMonitorSection = "QFMONITOR_SETTINGS";
 constexpr std::string_view kLanguageSection = "Settings";
 constexpr std::string_view kLanguageKey = "Language";
+constexpr std::string_view kCurveEnvelopeKey = "QRB_CURVE_ENVELOPE";
 
 // Moves fields to or from their stored bytes at fixed offsets, little-endian. Each record has one
 // field list, which serves both directions, so saving and loading cannot disagree about an offset.
@@ -182,6 +183,7 @@ void AppSettings::LoadCurveSettings() { LoadCurveSettings(ProfileFile(filePath))
 
 void AppSettings::LoadCurveSettings(const ProfileFile& file) {
     if (!LoadRecord(file, "QRB_CURVE_PARAM", curve, DecodeCurveSettings)) ResetCurveSettings();
+    curveEnvelope = ReadProfileInt(file, kSoftwareSection, kCurveEnvelopeKey, 0) != 0;
 }
 
 bool AppSettings::Saved(bool written, int error) {
@@ -196,6 +198,14 @@ QString AppSettings::SaveFailureText() const {
 bool AppSettings::SaveCurveSettings() {
     int error = 0;
     const bool written = SaveRecord(filePath, "QRB_CURVE_PARAM", curve, EncodeCurveSettings, error);
+    return Saved(written, error);
+}
+
+bool AppSettings::SaveCurveEnvelope() {
+    ProfileFile file(filePath);
+    file.SetValue(kSoftwareSection, kCurveEnvelopeKey, QByteArray::number(curveEnvelope ? 1 : 0));
+    int error = 0;
+    const bool written = file.Save(&error);
     return Saved(written, error);
 }
 

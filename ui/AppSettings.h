@@ -102,15 +102,22 @@ public:
     MiscSettings misc;
     CurveDisplaySettings curve;
     PrintSettings print;
+    // The curves' min/max envelope (off by default): each plot column draws the extremes of every
+    // sample it covers. Kept under a key of its own beside the display record, whose stored form
+    // never changes.
+    bool curveEnvelope = false;
 
     // The file every operation reads and writes: SettingsFilePath() unless set otherwise.
     QString filePath;
 
     // Each save answers whether the file was written. The records in memory stay as they are
     // either way; LastSaveError() keeps the system's error code of the last save (0 when written).
+    // The display record comes with the envelope's key (the defaults leave the envelope alone).
     void LoadCurveSettings();
     void ResetCurveSettings();
     bool SaveCurveSettings();
+    // Writes the envelope's key; the file's other lines stay as they are.
+    bool SaveCurveEnvelope();
     void LoadPrintSettings();
     // The print defaults in memory (printChannelColourAndTag untouched); the file is not written.
     void ResetPrintSettings();

@@ -52,6 +52,11 @@ public:
     // steps are done. A page without an editor just runs them.
     void RunModal(const std::function<void()>& steps) const;
 
+Q_SIGNALS:
+    // The page changed a display setting every curve reads (the curve's menu switched the
+    // envelope): the recording window has every open curve take it up.
+    void DisplaySettingsChanged();
+
 protected:
     const Recording* recording_ = nullptr;
     CRecordingEditor* editor_ = nullptr;

@@ -341,6 +341,43 @@ TEST_F(SettingsTest, ResetCurveChangesMemoryOnly) {
     EXPECT_EQ(ReadAll(Path()), file);
 }
 
+// The envelope lives under a key of its own: switching it adds or changes that one line, and
+// every other line, the display record's among them, stays byte for byte.
+TEST_F(SettingsTest, EnvelopeKeyOfItsOwnLeavesEveryOtherLine) {
+    AppSettings s = Fresh();
+    FillCustom(s);
+    s.SaveCurveSettings();
+    s.SavePrintSettings();
+    s.SaveMiscSettings();
+    const QByteArray before = ReadAll(Path()) + "[Other]\r\nKey=value\r\n";
+    WriteAll(Path(), before);
+    const QList<QByteArray> lines = before.split('\n');
+    AppSettings read = Fresh();
+    read.LoadAllSettings();
+    EXPECT_FALSE(read.curveEnvelope);  // absent: off
+
+    for (bool on : {true, false}) {
+        s.curveEnvelope = on;
+        s.SaveCurveEnvelope();
+        const QList<QByteArray> after = ReadAll(Path()).split('\n');
+        ASSERT_EQ(after.size(), lines.size() + 1) << on;
+        QList<QByteArray> others = after;
+        const qsizetype added = others.indexOf(on ? "QRB_CURVE_ENVELOPE=1\r" : "QRB_CURVE_ENVELOPE=0\r");
+        ASSERT_GE(added, 0) << on;
+        others.removeAt(added);
+        EXPECT_EQ(others, lines) << on;
+        // In the program's own section.
+        EXPECT_TRUE(after[added - 1].startsWith("QRB_")) << on;
+        read.LoadAllSettings();
+        EXPECT_EQ(read.curveEnvelope, on);
+        EXPECT_EQ(Stored(read.curve), Stored(s.curve));
+    }
+    // The display defaults leave the envelope as it is.
+    read.curveEnvelope = true;
+    read.ResetCurveSettings();
+    EXPECT_TRUE(read.curveEnvelope);
+}
+
 TEST_F(SettingsTest, Utf16FileStaysUtf16) {
     QByteArray text = QByteArray("\xFF\xFE", 2);
     for (char ch : QByteArray("[Settings]\r\nLanguage=3\r\n")) text += QByteArray(1, ch) + QByteArray(1, '\0');

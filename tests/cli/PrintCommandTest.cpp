@@ -110,6 +110,8 @@ TEST_F(PrintCommand, RefusalsAndUsageErrors) {
         {{"print", demo, "--page", "curve"}, cli::kExitUsage, "usage: qrbtool print"},
         {{"print", demo, pdf, "--page", "table", "--hide", "0"}, cli::kExitUsage, "--hide needs channel numbers"},
         {{"print", demo, pdf, "--page", "table", "--step", "x"}, cli::kExitUsage, ""},
+        {{"print", demo, pdf, "--page", "curve", "--envelope"}, cli::kExitOk, ""},
+        {{"print", demo, pdf, "--page", "table", "--envelope"}, cli::kExitUsage, "--envelope draws the curve page only"},
         {{"print", demo, pdf, "--page", "table", "--hide", "17"}, cli::kExitRefused, "no channel 17"},
         {{"print", demo, pdf, "--page", "curve", "--settings", dir.File("none.ini")}, cli::kExitRefused,
          "print: cannot read the settings file"},

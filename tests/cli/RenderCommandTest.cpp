@@ -41,6 +41,8 @@ protected:
         Recording recording;
         EXPECT_EQ(LoadRecording(recording, demo), LoadResult::Loaded);
         const HistoryStore& store = recording.history;
+        // The envelope as the control shows it once its summary is built.
+        if (settings.curveEnvelope) recording.summary.BuildNow();
         CHistCurveCtrl control;
         control.Canvas().SetSettings(&settings);
         control.SetRecording(&recording);
@@ -145,6 +147,26 @@ TEST_F(RenderCommand, SizeSettingsAndSpanAsAsked) {
     EXPECT_EQ(image, Expected(loaded, QSize(900, 500), from, to));
     EXPECT_NE(image, Expected(loaded, QSize(900, 500)));  // the span is not the whole recording
     EXPECT_NE(image, Expected(*defaults, QSize(900, 500), from, to));
+}
+
+// --envelope draws the curve with its min/max envelope, as the control does with the option on;
+// without the flag the settings file's option does not count.
+TEST_F(RenderCommand, EnvelopeOnlyWithTheFlag) {
+    AppSettings settings;
+    settings.filePath = QString::fromStdString(dir.File("QRB-Config.ini"));
+    settings.ResetCurveSettings();
+    settings.curveEnvelope = true;
+    settings.SaveCurveEnvelope();
+    const std::string png = dir.File("envelope.png");
+    for (bool flag : {false, true}) {
+        std::vector<std::string> args{"render", demo, png, "--settings", settings.filePath.toStdString()};
+        if (flag) args.push_back("--envelope");
+        ToolRun run = Tool(args);
+        ASSERT_EQ(run.exit, cli::kExitOk) << run.err;
+        settings.curveEnvelope = flag;
+        EXPECT_EQ(Rendered(png), Expected(settings, QSize(1200, 700))) << flag;
+    }
+    EXPECT_NE(Rendered(png), Expected(*defaults, QSize(1200, 700)));
 }
 
 TEST_F(RenderCommand, ExitCodes) {

@@ -1,8 +1,12 @@
 #include "views/curve/CHistCurveCtrl.h"
 
+#include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QWheelEvent>
 #include <memory>
 #include <utility>
@@ -11,6 +15,8 @@
 #include "resources/LanguageTables.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "ui/AppSettings.h"
+#include "ui/MessageBox.h"
 #include "ui/RecordingEditor.h"
 #include "views/curve/CAddLabelDlg.h"
 #include "views/curve/CLabelManageDlg.h"
@@ -22,6 +28,7 @@ namespace qrb {
 namespace {
 
 constexpr float kWheelZoom = 0.05f;
+constexpr int kEnvelopeStatusMilliseconds = 250;
 
 enum MenuCommand { kSetStartTime = 0, kSetEndTime = 1, kToggleCursor = 2, kAddLabel = 3, kManageLabels = 4 };
 
@@ -42,14 +49,29 @@ CHistCurveCtrl::CHistCurveCtrl(QWidget* parent) : QWidget(parent) {
         if (!painting_) update(part);
     };
     canvas_.viewChanged = [this] { Q_EMIT ViewChanged(); };
+    canvas_.envelopeEnded = [this, alive = std::weak_ptr<int>(alive_)] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive] {
+                if (alive.lock()) OnEnvelopeEnded();
+            },
+            Qt::QueuedConnection);
+    };
+    envelopeStatus_.setInterval(kEnvelopeStatusMilliseconds);
+    connect(&envelopeStatus_, &QTimer::timeout, this, &CHistCurveCtrl::ShowEnvelopeStatus);
     canvas_.measuringChanged = [this] { Q_EMIT MeasuringCursorsChanged(); };
 }
 
 void CHistCurveCtrl::EnsureLaidOut() {
     if (layoutValid_ || !canvas_.GetRecording()) return;
     canvas_.Layout(size());
-    canvas_.FullRedraw();
     layoutValid_ = true;
+    FullRedraw();
+}
+
+void CHistCurveCtrl::FullRedraw() {
+    canvas_.FullRedraw();
+    ShowEnvelopeStatus();
 }
 
 void CHistCurveCtrl::PrintTo(QPainter& painter, const PageSurface& surface) {
@@ -191,6 +213,12 @@ QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
             action->setChecked(canvas_.MeasuringCursorsShown());
         }
     }
+    // A display option of every curve, apart from this curve's own commands.
+    menu->addSeparator();
+    QAction* envelope = menu->addAction(LoadText(text::CurveEnvelope));
+    envelope->setData(command::CurveEnvelope);
+    envelope->setCheckable(true);
+    envelope->setChecked(canvas_.EnvelopeOn());
     return menu;
 }
 
@@ -245,6 +273,7 @@ void CHistCurveCtrl::OnMenuCommand(int command) {
         if (!editor_) return;
         ManageLabels();
         break;
+    case command::CurveEnvelope: SwitchEnvelope(); return;
     case command::CurveAbCursors:
         // Drawn over the plot image: the curves are not plotted again.
         canvas_.ShowMeasuringCursors(!canvas_.MeasuringCursorsShown());
@@ -266,6 +295,47 @@ void CHistCurveCtrl::OnMenuCommand(int command) {
     default: return;
     }
     canvas_.RedrawView(1);
+}
+
+// ---- Envelope -----------------------------------------------------------------------------------
+
+void CHistCurveCtrl::SwitchEnvelope() {
+    AppSettings& settings = Settings();
+    settings.curveEnvelope = !settings.curveEnvelope;
+    // A switch that did not reach the settings file is not taken, as the settings dialogs do.
+    if (!settings.SaveCurveEnvelope()) {
+        settings.curveEnvelope = !settings.curveEnvelope;
+        ShowMessage(this, settings.SaveFailureText(), MessageKind::Error);
+        return;
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&CHistCurveCtrl::EnvelopeSwitched))) Q_EMIT EnvelopeSwitched();
+    else FullRedraw();
+}
+
+void CHistCurveCtrl::OnEnvelopeEnded() {
+    if (layoutValid_) FullRedraw();
+    else ShowEnvelopeStatus();
+}
+
+QString CHistCurveCtrl::EnvelopeStatusText() const {
+    const Recording* recording = canvas_.GetRecording();
+    if (!recording || !canvas_.EnvelopePending()) return QString();
+    const uint64_t total = recording->summary.SamplesTotal();
+    const int percent = total ? int(recording->summary.SamplesDone() * 100 / total) : 0;
+    return FormatText(LoadText(text::EnvelopeBuilding), {percent});
+}
+
+void CHistCurveCtrl::ShowEnvelopeStatus() {
+    const QString text = EnvelopeStatusText();
+    if (text.isEmpty()) envelopeStatus_.stop();
+    else if (!envelopeStatus_.isActive()) envelopeStatus_.start();
+    auto* main = qobject_cast<QMainWindow*>(window());
+    if (!main || text == shownStatus_) return;
+    QStatusBar* bar = main->statusBar();
+    // Only the control's own message is replaced or taken away.
+    if (!text.isEmpty()) bar->showMessage(text);
+    else if (bar->currentMessage() == shownStatus_) bar->clearMessage();
+    shownStatus_ = text;
 }
 
 }  // namespace qrb

@@ -4,6 +4,7 @@
 // panning in the plot, wheel zoom, the cursor with its data readout, and the plot's context menu.
 // Its picture is a CurveCanvas; the control lays it out after a resize, copies it to the screen and
 // turns mouse events into the canvas's operations.
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -43,7 +44,7 @@ public:
     // without a recording.
     std::unique_ptr<PrintedPages> PrintSnapshot();
 
-    void FullRedraw() { canvas_.FullRedraw(); }
+    void FullRedraw();
     void RedrawView(int step) { canvas_.RedrawView(step); }
     void SetViewTimes(int64_t t1, int64_t t2) { canvas_.SetViewTimes(t1, t2); }
     void Zoom(float f) { canvas_.Zoom(f); }
@@ -55,11 +56,13 @@ public:
 
     // The plot's context menu, in the interface language: commands 0 to 4 as the menu's actions
     // (their data is the command), then the measuring cursors (checked while shown), the view's
-    // export as CSV, and copying and saving the control's picture.
+    // export as CSV, copying and saving the control's picture, and the min/max envelope, checked
+    // while it is on.
     QMenu* CreateContextMenu(QWidget* parent) const;
     // Set start or end time at the cursor's time, switch the cursor, add a label at the cursor's
     // time (redrawn when the dialog ends with OK), the label manager (redrawn when it closes);
-    // show or hide the measuring cursors, export the view window as CSV, copy or save the picture.
+    // show or hide the measuring cursors, export the view window as CSV, copy or save the picture;
+    // switch the envelope (stored in the run's settings, then every curve redrawn).
     void OnMenuCommand(int command);
 
     // The control's picture without the cursor line and readout (the measuring cursors stay).
@@ -67,6 +70,9 @@ public:
     // The measuring cursor a press at a client point would grab, -1 when none.
     int MeasuringCursorUnder(QPoint point) const;
     int DraggedMeasuringCursor() const { return draggedCursor_; }
+
+    // The status bar's message while the envelope waits for its summary ("…: 40 %"), empty else.
+    QString EnvelopeStatusText() const;
 
     HitZone Zone() const { return canvas_.hitZone; }
     bool TrackingEnabled() const { return trackingEnabled_; }
@@ -82,6 +88,9 @@ public:
 Q_SIGNALS:
     // The view window changed: the page copies its times into the pickers.
     void ViewChanged();
+    // The envelope was switched from the menu: every open curve is to take it up (when nothing
+    // listens, the control redraws itself).
+    void EnvelopeSwitched();
     // The measuring cursors were shown, hidden or moved: the page measures again.
     void MeasuringCursorsChanged();
 
@@ -99,6 +108,12 @@ private:
     void Hold(const std::function<void()>& steps);
     bool AddLabelAtCursor();
     void ManageLabels();
+    void SwitchEnvelope();
+    // The summary the envelope waited for is built: everything is drawn again.
+    void OnEnvelopeEnded();
+    // Shows the envelope's progress in the main window's status bar while the summary is built,
+    // and takes its message away after.
+    void ShowEnvelopeStatus();
 
     CurveCanvas canvas_;
     CRecordingEditor* editor_ = nullptr;
@@ -108,6 +123,11 @@ private:
     int draggedCursor_ = -1;  // the measuring cursor the left button holds
     bool painting_ = false;
     float pixelsPerMm_ = 0;
+    QTimer envelopeStatus_;
+    QString shownStatus_;
+    // Lives as long as the control: the summary's news, posted from its build thread, finds the
+    // control only while it is there.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace qrb

@@ -64,6 +64,7 @@ CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
     curve_ = new CHistCurveCtrl(place);
     layout->addWidget(curve_);
     connect(curve_, &CHistCurveCtrl::ViewChanged, this, &CHistCurveDlg::SyncPickers);
+    connect(curve_, &CHistCurveCtrl::EnvelopeSwitched, this, &CRecordingPage::DisplaySettingsChanged);
     measure_ = new CMeasurePanel(this);
     measure_->hide();
     connect(curve_, &CHistCurveCtrl::MeasuringCursorsChanged, this, &CHistCurveDlg::UpdateMeasurement);

@@ -42,6 +42,11 @@ QImage MakeBuffer(QSize size) {
 
 CurveCanvas::CurveCanvas() = default;
 
+void CurveCanvas::SetRecording(const Recording* recording) {
+    recording_ = recording;
+    envelopeAsked_ = envelopePending_ = false;
+}
+
 const CurveDisplaySettings& CurveCanvas::DisplaySettings() const {
     return settings_ ? settings_->curve : Settings().curve;
 }
@@ -49,6 +54,22 @@ const CurveDisplaySettings& CurveCanvas::DisplaySettings() const {
 const PrintSettings& CurveCanvas::PagePrintSettings() const { return settings_ ? settings_->print : Settings().print; }
 
 int CurveCanvas::Language() const { return settings_ ? settings_->misc.language : LanguageIndex(); }
+
+bool CurveCanvas::EnvelopeOn() const { return settings_ ? settings_->curveEnvelope : Settings().curveEnvelope; }
+
+const HistorySummary* CurveCanvas::Envelope() const {
+    return EnvelopeOn() && recording_ ? recording_->summary.Ready() : nullptr;
+}
+
+const HistorySummary* CurveCanvas::EnvelopeForDrawing() {
+    envelopePending_ = false;
+    if (!EnvelopeOn() || !recording_) return nullptr;
+    // The first request starts the build and leaves word whom to tell; later ones only look.
+    const HistorySummary* summary = recording_->summary.Request(envelopeAsked_ ? nullptr : envelopeEnded);
+    envelopeAsked_ = true;
+    envelopePending_ = !summary && recording_->summary.CurrentState() == SummaryBuilder::State::Building;
+    return summary;
+}
 
 // ---- Layout -------------------------------------------------------------------------------------
 
@@ -152,8 +173,8 @@ void CurveCanvas::DrawOverviewImage() {
     if (image.isNull()) return;
     image.fill(kOverviewFill);
     QPainter painter(&image);
-    DrawOverview(painter, image.rect(), *recording_, channels_.data(), CollectChannels(1), QPen(kOverviewPen, 1),
-                 scratch_);
+    lastOverview_ = DrawOverview(painter, image.rect(), *recording_, channels_.data(), CollectChannels(1),
+                                 QPen(kOverviewPen, 1), scratch_, EnvelopeForDrawing());
 }
 
 void CurveCanvas::DrawMarker(bool highlighted) {
@@ -191,7 +212,7 @@ void CurveCanvas::PlotView(int step) {
                    recording_->ShownChannels(), s, ScreenTimeLabelStyle(s, h));
     const int count = CollectChannels(std::clamp(s.lineWidth, 1, 5));
     lastPlot_ = DrawCurves(painter, image.rect(), band, mapping, step, *recording_, channels_.data(), pens_.data(),
-                           count, scratch_);
+                           count, scratch_, EnvelopeForDrawing());
     painter.end();
     Present(CurveBuffer::PlotImage, CurveBuffer::Plot, QPoint(0, 0), image.rect());
     overlay_ = Overlay();

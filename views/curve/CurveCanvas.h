@@ -22,6 +22,7 @@
 namespace qrb {
 
 class AppSettings;
+class HistorySummary;
 struct CurveDisplaySettings;
 struct PrintSettings;
 class Recording;
@@ -32,7 +33,7 @@ class CurveCanvas {
 public:
     CurveCanvas();
 
-    void SetRecording(const Recording* recording) { recording_ = recording; }
+    void SetRecording(const Recording* recording);
     const Recording* GetRecording() const { return recording_; }
     // The settings drawing reads at the moment it draws: the run's settings unless set here.
     void SetSettings(const AppSettings* settings) { settings_ = settings; }
@@ -93,6 +94,18 @@ public:
     const QImage& Picture() const { return buffers_[size_t(CurveBuffer::Whole)]; }
     const QImage& Buffer(CurveBuffer which) const { return buffers_[size_t(which)]; }
     PlotStats LastPlot() const { return lastPlot_; }
+    PlotStats LastOverview() const { return lastOverview_; }
+
+    // The min/max envelope, while the settings' option is on: drawing asks the recording for its
+    // summary and draws with it once built; until then point-sampled, as with the option off.
+    bool EnvelopeOn() const;
+    // The summary the envelope draws with now; null with the option off or while it is built.
+    const HistorySummary* Envelope() const;
+    // Whether the last drawing wanted the envelope and drew without it, the summary still being built.
+    bool EnvelopePending() const { return envelopePending_; }
+    // Called on the summary's build thread when the build the canvas waits for has ended (the
+    // control hands it to its own thread and draws everything again).
+    std::function<void()> envelopeEnded;
     const ReadoutGeometry& LastReadout() const { return lastReadout_; }
 
     // Mouse state the drawing depends on (the control sets it).
@@ -118,6 +131,8 @@ private:
     // The shown channels, in order, with their pens.
     int CollectChannels(int lineWidth);
     void DrawReadoutAt(QPainter& painter, QPoint plotPoint);
+    // The summary a drawing draws the envelope with, asked for (and waited for) as the option says.
+    const HistorySummary* EnvelopeForDrawing();
     void DrawMeasuringCursors(QPainter& painter, int lineBottom);
     void MeasuringChanged();
 
@@ -133,6 +148,9 @@ private:
     std::array<ChannelCurve, 32> channels_;
     std::array<QPen, 32> pens_;
     PlotStats lastPlot_;
+    PlotStats lastOverview_;
+    bool envelopeAsked_ = false;  // the recording knows whom to tell when its summary is built
+    bool envelopePending_ = false;
     ReadoutGeometry lastReadout_;
     std::array<ReadoutEntry, 32> entries_;
     std::array<QColor, 32> entryColours_;

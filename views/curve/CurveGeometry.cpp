@@ -259,6 +259,14 @@ SampleNumber ColumnMapping::SampleAt(int x) const {
     return SampleNumber(std::clamp(ColumnStart(*this, x), double(first), double(std::max(first, last))));
 }
 
+SampleNumber ColumnMapping::LastSampleCovered(int x, int next) const {
+    const SampleNumber own = SampleAt(x);
+    if (next < 0) return own;
+    if (next >= width - 1) return std::max(own, last);
+    const SampleNumber nextOwn = SampleAt(next);
+    return nextOwn > own ? nextOwn - 1 : own;
+}
+
 int ColumnMapping::ColumnReaching(SampleNumber n, LabelColumnRule rule) const {
     // A sample outside the window stands at no column (the last column's range ends past it).
     if (width < 2 || last < first || n > last) return -1;

@@ -177,6 +177,10 @@ struct ColumnMapping {
     // window. With the screen's rule (every column, the next start excluded) that is the column
     // whose samples hold n.
     int ColumnReaching(SampleNumber n, LabelColumnRule rule) const;
+    // The last sample drawn column x covers when the next drawn column is `next` (-1: none): the
+    // one before the next column's sample, the window's last when the next is the last column (as
+    // the screen's rule of ColumnReaching counts), never one before x's own sample.
+    SampleNumber LastSampleCovered(int x, int next) const;
 };
 
 // The column a time label stands at: that of the sample the label's time gives (the run found

@@ -1,12 +1,15 @@
 #include "views/curve/CurvePainters.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 
+#include "model/HistorySummary.h"
 #include "model/Recording.h"
 
 namespace qrb {
@@ -98,35 +101,93 @@ void DrawTimeAxis(QPainter& painter, QRect area, ValueBand band, const std::vect
 
 // ---- Curves -------------------------------------------------------------------------------------
 
-void PlotScratch::Reserve(int columns, size_t recordLength) {
+void PlotScratch::Reserve(int columns, size_t recordLength, bool envelope) {
     if (columns > columns_) {
         columns_ = columns;
         points_.resize(size_t(columns_) * kMaxChannels);
         pairs_.resize(size_t(columns_) * 2);
     }
-    if (record_.size() < std::max<size_t>(recordLength, 1)) record_.resize(std::max<size_t>(recordLength, 1));
+    if (envelope && envelopeColumns_ < columns_) {
+        envelopeColumns_ = columns_;
+        for (std::vector<QPoint>* points : {&lasts_, &tops_, &bottoms_}) points->resize(size_t(columns_) * kMaxChannels);
+    }
+    const size_t bytes = std::max<size_t>(recordLength, 1);
+    if (record_.size() < bytes) {
+        record_.resize(bytes);
+        lastRecord_.resize(bytes);
+    }
 }
 
 namespace {
 
+// The rectangle a vertical line from `top` to `bottom` covers with a square-capped pen `width`
+// pixels wide: width / 2 pixels left of it and above its top, (width - 1) / 2 right of it and below
+// its bottom, as the rasterizer fills such a line.
+QRect VerticalStrokeRect(QPoint top, QPoint bottom, int width) {
+    width = std::max(width, 1);
+    return QRect(QPoint(top.x() - width / 2, top.y() - width / 2),
+                 QPoint(bottom.x() + (width - 1) / 2, bottom.y() + (width - 1) / 2));
+}
+
+// The image a painter draws on pixel for pixel: a 32-bit image without transform, clip, blending
+// or smoothing, under an opaque pen; null for any other painter (a printer, a PDF page).
+QImage* PlainImageOf(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool plain = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied) &&
+                       painter.transform().type() == QTransform::TxNone && !painter.hasClipping() &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       !painter.testRenderHint(QPainter::Antialiasing) && painter.pen().color().alpha() == 255;
+    return plain ? image : nullptr;
+}
+
+// A column's strokes. Each is a few pixels of one column, so on a plain image they are written
+// straight into its pixels: through the painter a rectangle costs as much as a line, many times
+// more than the pixels it fills. Elsewhere the painter fills them.
+void FillStrokes(QPainter& painter, const QPoint* tops, const QPoint* bottoms, int points) {
+    const QPen pen = painter.pen();
+    const int width = pen.width();
+    QImage* image = PlainImageOf(painter);
+    const QRgb colour = pen.color().rgba();
+    uchar* bits = image ? image->bits() : nullptr;
+    const qsizetype stride = image ? image->bytesPerLine() : 0;
+    for (int k = 0; k < points; ++k) {
+        if (tops[k] == bottoms[k]) continue;
+        const QRect stroke = VerticalStrokeRect(tops[k], bottoms[k], width);
+        if (!image) {
+            painter.fillRect(stroke, pen.color());
+            continue;
+        }
+        const QRect pixels = stroke & image->rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(row + pixels.left(), row + pixels.right() + 1, colour);
+        }
+    }
+}
+
 // Draws each channel's points joined by lines (a single point as a point). The lines go one by
 // one with square caps: the rasterizer draws such wide lines directly, where a polyline of a wide
 // pen would be stroked into one large, self-crossing outline first (many times slower on a busy
-// curve); the caps close the joins.
-void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, int channelCount, int points) {
+// curve); the caps close the joins. With the envelope, a line joins each column's last sample to
+// the next column's first, and each column's stroke is filled after them.
+void StrokeChannels(QPainter& painter, PlotScratch& scratch, const QPen* pens, int channelCount, int points,
+                    bool envelope) {
     QPoint* pairs = scratch.Pairs();
     for (int i = 0; i < channelCount; ++i) {
         if (pens) painter.setPen(pens[i]);
         const QPoint* p = scratch.Points(i);
-        if (points == 1) {
-            painter.drawPoint(p[0]);
-            continue;
-        }
+        const QPoint* from = envelope ? scratch.Lasts(i) : p;
         for (int k = 0; k + 1 < points; ++k) {
-            pairs[2 * k] = p[k];
+            pairs[2 * k] = from[k];
             pairs[2 * k + 1] = p[k + 1];
         }
-        painter.drawLines(pairs, points - 1);
+        if (points > 1) painter.drawLines(pairs, points - 1);
+        else if (!envelope || scratch.StrokeTops(i)[0] == scratch.StrokeBottoms(i)[0]) painter.drawPoint(p[0]);
+        if (envelope) FillStrokes(painter, scratch.StrokeTops(i), scratch.StrokeBottoms(i), points);
     }
 }
 
@@ -137,25 +198,60 @@ QPen CurvePen(QColor colour, int width) { return QPen(colour, width, Qt::SolidLi
 
 namespace {
 
+// The channels' extremes over a drawn column's samples [first, last] and its last sample's record,
+// when it covers more than one sample and every one of them can be read; else nothing (0): the
+// column is drawn point-sampled. Answers how many channels (from channel 0) the extremes cover.
+int SummariseColumn(const HistorySummary& summary, const HistoryStore& store, SampleNumber first, SampleNumber last,
+                    std::span<uint8_t> lastRecord, std::span<RawExtremes> extremes) {
+    if (last <= first || summary.Extremes(first, last, extremes) != RangeStatus::Complete) return 0;
+    return store.RecordAtSample(last, lastRecord) ? summary.Channels() : 0;
+}
+
 // Takes the record of every column the walk reaches (from 0, then every `columnStep`-th, and the
 // last) and puts each channel's point there at the fraction `fraction` gives. A column whose record
 // cannot be read repeats the previous one's values; before the first record read there is nothing
-// to repeat, and nothing is drawn.
+// to repeat, and nothing is drawn. With an envelope, each column's last point and stroke as well.
 template <typename Fraction>
 PlotStats SampleColumns(QRect area, ValueBand band, const ColumnMapping& mapping, int columnStep, const HistoryStore& store,
-                        const ChannelCurve* channels, int channelCount, PlotScratch& scratch, Fraction fraction) {
+                        const HistorySummary* envelope, const ChannelCurve* channels, int channelCount,
+                        PlotScratch& scratch, Fraction fraction) {
     PlotStats stats;
     const size_t length = store.RecordLength();
-    scratch.Reserve(mapping.width, length);
-    uint8_t* record = scratch.Record();
-    std::memset(record, 0, length);
-    for (int x = 0; x >= 0; x = NextPlotColumn(x, columnStep, mapping.width)) {
+    scratch.Reserve(mapping.width, length, envelope != nullptr);
+    const std::span<uint8_t> record(scratch.Record(), length), lastRecord(scratch.LastRecord(), length);
+    std::memset(record.data(), 0, length);
+    std::array<RawExtremes, kMaxChannels> extremes;
+    for (int x = 0, next; x >= 0; x = next) {
+        next = NextPlotColumn(x, columnStep, mapping.width);
         ++stats.columns;
-        if (store.RecordAtSample(mapping.SampleAt(x), std::span<uint8_t>(record, length))) ++stats.recordsRead;
+        const SampleNumber own = mapping.SampleAt(x);
+        if (store.RecordAtSample(own, record)) ++stats.recordsRead;
         else if (stats.recordsRead == 0) continue;
-        for (int i = 0; i < channelCount; ++i) {
-            const double f = fraction(channels[i], RecordColumn(record, length, channels[i].channel));
-            scratch.Points(i)[stats.points] = area.topLeft() + QPoint(x, band.YOfFraction(f));
+        const QPoint column = area.topLeft() + QPoint(x, 0);
+        auto pointOf = [&](const ChannelCurve& curve, int16_t raw) {
+            return column + QPoint(0, band.YOfFraction(fraction(curve, raw)));
+        };
+        for (int i = 0; i < channelCount; ++i)
+            scratch.Points(i)[stats.points] = pointOf(channels[i], RecordColumn(record.data(), length, channels[i].channel));
+        if (envelope) {
+            const int covered =
+                SummariseColumn(*envelope, store, own, mapping.LastSampleCovered(x, next), lastRecord, extremes);
+            stats.summarised += covered > 0;
+            for (int i = 0; i < channelCount; ++i) {
+                const ChannelCurve& curve = channels[i];
+                const QPoint first = scratch.Points(i)[stats.points];
+                QPoint& last = scratch.Lasts(i)[stats.points];
+                QPoint& top = scratch.StrokeTops(i)[stats.points];
+                QPoint& bottom = scratch.StrokeBottoms(i)[stats.points];
+                last = top = bottom = first;
+                if (curve.channel >= covered) continue;
+                last = pointOf(curve, RecordColumn(lastRecord.data(), length, curve.channel));
+                // Both ends of the channel's extremes: the drawing order of an inverted range or scale.
+                const RawExtremes& e = extremes[size_t(curve.channel)];
+                const int rows[] = {first.y(), last.y(), pointOf(curve, e.low).y(), pointOf(curve, e.high).y()};
+                top.setY(*std::min_element(std::begin(rows), std::end(rows)));
+                bottom.setY(*std::max_element(std::begin(rows), std::end(rows)));
+            }
         }
         ++stats.points;
     }
@@ -166,30 +262,31 @@ PlotStats SampleColumns(QRect area, ValueBand band, const ColumnMapping& mapping
 
 PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
                      const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
-                     PlotScratch& scratch) {
+                     PlotScratch& scratch, const HistorySummary* envelope) {
     channelCount = std::min(channelCount, kMaxChannels);
     if (mapping.width <= 0 || channelCount <= 0) return PlotStats();
-    const PlotStats stats = SampleColumns(area, band, mapping, PlotColumnStep(mapping, step), recording.history, channels,
-                                          channelCount, scratch, [](const ChannelCurve& curve, int16_t raw) {
+    const PlotStats stats = SampleColumns(area, band, mapping, PlotColumnStep(mapping, step), recording.history, envelope,
+                                          channels, channelCount, scratch, [](const ChannelCurve& curve, int16_t raw) {
                                               return curve.PlotFraction(raw);
                                           });
-    if (stats.points > 0) StrokeChannels(painter, scratch, pens, channelCount, stats.points);
+    if (stats.points > 0) StrokeChannels(painter, scratch, pens, channelCount, stats.points, envelope != nullptr);
     return stats;
 }
 
-void DrawOverview(QPainter& painter, QRect area, const Recording& recording, const ChannelCurve* channels,
-                  int channelCount, const QPen& pen, PlotScratch& scratch) {
+PlotStats DrawOverview(QPainter& painter, QRect area, const Recording& recording, const ChannelCurve* channels,
+                       int channelCount, const QPen& pen, PlotScratch& scratch, const HistorySummary* envelope) {
     const HistoryStore& store = recording.history;
     channelCount = std::min(channelCount, kMaxChannels);
-    if (area.width() <= 0 || channelCount <= 0 || store.FirstSample() < 0) return;
+    if (area.width() <= 0 || channelCount <= 0 || store.FirstSample() < 0) return PlotStats();
     const ColumnMapping mapping{SampleNumber(store.FirstSample()), SampleNumber(store.LastSample()), area.width()};
     // Every column, unlimited fractions.
-    const PlotStats stats = SampleColumns(area, ValueBand{0, area.height()}, mapping, 1, store, channels, channelCount,
-                                          scratch, [](const ChannelCurve& curve, int16_t raw) {
+    const PlotStats stats = SampleColumns(area, ValueBand{0, area.height()}, mapping, 1, store, envelope, channels,
+                                          channelCount, scratch, [](const ChannelCurve& curve, int16_t raw) {
                                               return curve.RangeFraction(raw);
                                           });
     painter.setPen(pen);
-    if (stats.points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, stats.points);
+    if (stats.points > 0) StrokeChannels(painter, scratch, nullptr, channelCount, stats.points, envelope != nullptr);
+    return stats;
 }
 
 // ---- View marker, cursor and readout ------------------------------------------------------------

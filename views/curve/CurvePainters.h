@@ -19,6 +19,7 @@ class QPainter;
 
 namespace qrb {
 
+class HistorySummary;
 class Recording;
 
 // The complement of a settings colour 0x00BBGGRR (0xFFFFFF minus its low 24 bits); ColourOf is
@@ -72,30 +73,47 @@ void DrawTimeAxis(QPainter& painter, QRect area, ValueBand band, const std::vect
 
 // ---- Curves -----------------------------------------------------------------------------------
 
-// The plot's reusable memory: a record and each channel's points of one drawing.
+// The plot's reusable memory: the records and each channel's points of one drawing.
 class PlotScratch {
 public:
-    // Makes room for `columns` points of every channel and a record of `recordLength` bytes;
-    // allocates only when a drawing needs more than any before it.
-    void Reserve(int columns, size_t recordLength);
-    QPoint* Points(int channelIndex) { return points_.data() + size_t(channelIndex) * size_t(columns_); }
+    // Makes room for `columns` drawn columns of every channel and two records of `recordLength`
+    // bytes, and with `envelope` for the envelope's points too; allocates only when a drawing
+    // needs more than any before it.
+    void Reserve(int columns, size_t recordLength, bool envelope = false);
+    // Each drawn column's point: where its own sample (the mapping's SampleAt) lies.
+    QPoint* Points(int channelIndex) { return points_.data() + Offset(channelIndex); }
+    // With the envelope: where each drawn column's last sample lies, and the top and bottom of the
+    // stroke over all its samples (top equal to bottom: no stroke).
+    QPoint* Lasts(int channelIndex) { return lasts_.data() + Offset(channelIndex); }
+    QPoint* StrokeTops(int channelIndex) { return tops_.data() + Offset(channelIndex); }
+    QPoint* StrokeBottoms(int channelIndex) { return bottoms_.data() + Offset(channelIndex); }
     uint8_t* Record() { return record_.data(); }
+    uint8_t* LastRecord() { return lastRecord_.data(); }
     // Room for one channel's lines as pairs of points.
     QPoint* Pairs() { return pairs_.data(); }
 
 private:
+    size_t Offset(int channelIndex) const { return size_t(channelIndex) * size_t(columns_); }
+
     std::vector<QPoint> points_;
+    std::vector<QPoint> lasts_;
+    std::vector<QPoint> tops_;
+    std::vector<QPoint> bottoms_;
     std::vector<QPoint> pairs_;
     std::vector<uint8_t> record_;
+    std::vector<uint8_t> lastRecord_;
     int columns_ = 0;
+    int envelopeColumns_ = 0;
 };
 
-// What a plot did: the columns it took a sample for, the records it read and the points it drew
-// of each channel (they stay in the scratch until the next plot).
+// What a plot did: the columns it took a sample for, the records it read, the points it drew of
+// each channel (they stay in the scratch until the next plot) and, with the envelope, the drawn
+// columns whose samples it drew whole.
 struct PlotStats {
     int recordsRead = 0;
     int columns = 0;
     int points = 0;
+    int summarised = 0;
 };
 
 // A channel's curve pen: solid, with square caps (see DrawCurves).
@@ -104,14 +122,21 @@ QPen CurvePen(QColor colour, int width);
 // The curves of `channels` (in drawing order, each with its pen) over the mapping's window in
 // `area`, one record read per drawn column for all channels. A column whose record cannot be read
 // repeats the previous column's values; columns before the first record read are left out.
+//
+// With an `envelope` (the recording's summary), a drawn column that covers more than one sample
+// (up to the next drawn column) draws a vertical stroke over the extremes of all of them (the
+// rectangle the pen covers along that line) and joins the previous column's last sample to its own
+// first, as a drawing of every sample would; a column of one sample, or one whose samples cannot
+// all be read, is drawn as without it.
 PlotStats DrawCurves(QPainter& painter, QRect area, ValueBand band, const ColumnMapping& mapping, int step,
                      const Recording& recording, const ChannelCurve* channels, const QPen* pens, int channelCount,
-                     PlotScratch& scratch);
+                     PlotScratch& scratch, const HistorySummary* envelope = nullptr);
 
 // The overview of the whole recording in `area`: every channel's range fraction, unlimited, at
-// every column, with one pen.
-void DrawOverview(QPainter& painter, QRect area, const Recording& recording, const ChannelCurve* channels,
-                  int channelCount, const QPen& pen, PlotScratch& scratch);
+// every column, with one pen; with an `envelope`, every column's extremes as in DrawCurves.
+PlotStats DrawOverview(QPainter& painter, QRect area, const Recording& recording, const ChannelCurve* channels,
+                       int channelCount, const QPen& pen, PlotScratch& scratch,
+                       const HistorySummary* envelope = nullptr);
 
 // ---- View marker, cursor and readout ----------------------------------------------------------
 

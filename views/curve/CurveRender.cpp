@@ -1,6 +1,7 @@
 #include "views/curve/CurveRender.h"
 
 #include "model/Recording.h"
+#include "ui/AppSettings.h"
 #include "views/curve/CurveCanvas.h"
 
 namespace qrb {
@@ -8,6 +9,8 @@ namespace qrb {
 void PrepareCurveCanvas(CurveCanvas& canvas, const Recording& recording, const AppSettings& settings, QSize client,
                         std::optional<int64_t> from, std::optional<int64_t> to) {
     const HistoryStore& store = recording.history;
+    // Without a window to redraw later, the envelope's summary is made before the first drawing.
+    if (settings.curveEnvelope) recording.summary.BuildNow();
     canvas.SetSettings(&settings);
     canvas.SetRecording(&recording);
     // The page's initialisation, then the first paint.

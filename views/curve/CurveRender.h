@@ -19,7 +19,7 @@ constexpr QSize kDefaultCurveClient(1200, 700);
 
 // The canvas as the curve page leaves it in a client area of that size: the view starts as the
 // whole recording; a query of [from, to] (either end absent: the recording's) then sets it as the
-// page's query does.
+// page's query does. With the settings' envelope on, the recording's summary is built first.
 void PrepareCurveCanvas(CurveCanvas& canvas, const Recording& recording, const AppSettings& settings, QSize client,
                         std::optional<int64_t> from = std::nullopt, std::optional<int64_t> to = std::nullopt);
 

@@ -121,6 +121,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
         source.SetLabels(StoredLabels(recording->labels));
     }
     source.interval = canvas.Interval();
+    if (canvas.EnvelopeOn()) source.envelope = source.recording->summary.BuildNow();
     return source;
 }
 
@@ -264,7 +265,8 @@ private:
         }
         PlotScratch scratch;
         const PlotStats plot =
-            DrawCurves(painter_, area, band, mapping, 1, recording_, channels.data(), pens.data(), count, scratch);
+            DrawCurves(painter_, area, band, mapping, 1, recording_, channels.data(), pens.data(), count, scratch,
+                       source_.envelope);
         if (print_.printChannelNumbers) ChannelNumbers(area, band, channels.data(), count, scratch, plot.points);
     }
 

@@ -23,6 +23,7 @@ class QPainter;
 namespace qrb {
 
 class CurveCanvas;
+class HistorySummary;
 
 // Where everything goes on the page, in device pixels.
 struct PrintedCurveLayout {
@@ -83,10 +84,13 @@ struct PrintedCurveSource {
     std::array<TimeLabel, kMaxLabels> labels{};
     int labelCount = 0;
     double interval = 0;
+    const HistorySummary* envelope = nullptr;  // the curves' min/max envelope, when drawn with one
 
     std::span<const TimeLabel> Labels() const { return std::span<const TimeLabel>(labels.data(), size_t(labelCount)); }
     void SetLabels(std::span<const TimeLabel> from);
 };
+// With the canvas's envelope option on, the recording's summary is built first (or its build
+// awaited), so the page draws the envelope.
 PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas);
 
 // The curve page's one printed page, from a source taken when a preview opens.

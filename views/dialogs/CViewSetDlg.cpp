@@ -45,6 +45,7 @@ CViewSetDlg::CViewSetDlg(AppSettings& settings, QWidget* parent)
     Get<QComboBox>(c::ViewSetChannelScale)->addItems({LoadText(text::Scale1Name), LoadText(text::Scale2Name)});
 
     Fill(settings_.curve, true);
+    Get<QCheckBox>(c::ViewSetEnvelope)->setChecked(settings_.curveEnvelope);
 
     connect(channels, &QComboBox::currentIndexChanged, this, &CViewSetDlg::OnChannelChosen);
     connect(Get<QRadioButton>(c::ViewSetScale1Percent), &QRadioButton::clicked, this, &CViewSetDlg::OnScale1Percent);
@@ -124,8 +125,10 @@ void CViewSetDlg::EnableScale2Controls() {
 void CViewSetDlg::OnRestoreDefaults() {
     settings_.ResetCurveSettings();
     defaultsRestored_ = true;
-    // The line width keeps what the dialog shows; everything else shows the defaults.
+    // The line width keeps what the dialog shows; everything else shows the defaults. The envelope
+    // shows its default (off) too, stored, like the rest, only by OK.
     Fill(settings_.curve, false);
+    Get<QCheckBox>(c::ViewSetEnvelope)->setChecked(false);
 }
 
 void CViewSetDlg::accept() {
@@ -137,6 +140,15 @@ void CViewSetDlg::accept() {
         settings_.curve = before;
         ShowMessage(this, settings_.SaveFailureText(), MessageKind::Error);
         return;
+    }
+    const bool envelope = Get<QCheckBox>(c::ViewSetEnvelope)->isChecked();
+    if (envelope != settings_.curveEnvelope) {
+        settings_.curveEnvelope = envelope;
+        if (!settings_.SaveCurveEnvelope()) {
+            settings_.curveEnvelope = !envelope;
+            ShowMessage(this, settings_.SaveFailureText(), MessageKind::Error);
+            return;
+        }
     }
     QDialog::accept();
 }

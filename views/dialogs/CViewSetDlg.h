@@ -1,8 +1,9 @@
 #pragma once
 // The curve display settings dialog (106): scales, grid, line width, background and grid colours,
-// and each channel's colour and scale. It edits its own copies; OK checks every number, stores
-// the record and writes it to the settings file. Restore defaults puts the defaults into the
-// settings in memory at once (they reach the file only through a later OK).
+// each channel's colour and scale, and the min/max envelope. It edits its own copies; OK checks
+// every number, stores the record and writes it to the settings file (the envelope under its own
+// key, when it changed). Restore defaults puts the display defaults into the settings in memory at
+// once (they reach the file only through a later OK).
 #include <cstdint>
 
 #include "model/Recording.h"

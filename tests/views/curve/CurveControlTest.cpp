@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include "resources/LanguageTables.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "tests/views/curve/CurveFixture.h"
 #include "ui/AppSettings.h"
+#include "ui/ProfileFile.h"
 #include "views/curve/CHistCurveCtrl.h"
 
 namespace qrb {
@@ -36,6 +40,7 @@ protected:
     explicit CurveControl(int channels = 5) : fixture(Channels(channels)) {
         CHistCurveCtrl::Shared() = {};
         Settings().ResetCurveSettings();
+        Settings().curveEnvelope = false;
         control.resize(800, 600);
         control.SetRecording(&fixture.recording);
         control.SetViewTimes(Store().FirstTime(), Store().LastTime());
@@ -226,7 +231,10 @@ TEST_F(CurveControl, ContextMenuInEveryLanguage) {
         Settings().misc.language = c.language;
         std::unique_ptr<QMenu> menu(control.CreateContextMenu(nullptr));
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 10);  // the recorder's five, a separator, the measuring and export items
+        // The recorder's five, a separator, the measuring and export items, a separator, the envelope.
+        ASSERT_EQ(actions.size(), 12);
+        EXPECT_TRUE(actions[10]->isSeparator());
+        EXPECT_EQ(actions[11]->data().toInt(), command::CurveEnvelope);
         EXPECT_EQ(actions[0]->text(), QString::fromUtf8(c.first)) << c.language;
         EXPECT_EQ(actions[2]->text(), QString::fromUtf8(c.disable)) << c.language;
         EXPECT_EQ(actions[3]->text(), QString::fromUtf8(c.add)) << c.language;
@@ -236,6 +244,35 @@ TEST_F(CurveControl, ContextMenuInEveryLanguage) {
         EXPECT_FALSE(actions[4]->isEnabled());
     }
     EXPECT_STREQ(CurveMenuText(1, 2, false), "Enable cursors and data");
+}
+
+// The envelope's item shows the option and switches it: stored in the settings file at once, the
+// curve drawn again (point-sampled until the summary is built, then with the envelope).
+TEST_F(CurveControl, EnvelopeItemSwitchesTheOptionForEveryCurve) {
+    auto envelopeItem = [this] {
+        std::unique_ptr<QMenu> menu(control.CreateContextMenu(nullptr));
+        QAction* item = menu->actions().last();
+        EXPECT_EQ(item->text(), LoadText(text::CurveEnvelope));
+        EXPECT_TRUE(item->isCheckable());
+        return item->isChecked();
+    };
+    EXPECT_FALSE(envelopeItem());
+    control.OnMenuCommand(command::CurveEnvelope);
+    EXPECT_TRUE(Settings().curveEnvelope);
+    EXPECT_TRUE(envelopeItem());
+    EXPECT_EQ(ReadProfileInt(ProfileFile(Settings().filePath), "QRB_SOFTWARE_SETTINGS", "QRB_CURVE_ENVELOPE", -1), 1);
+    // Nothing listens here, so the control redrew itself; the summary's news redraws it again.
+    QTRY_VERIFY(control.Canvas().LastPlot().summarised > 0 && control.Canvas().LastOverview().summarised > 0);
+    EXPECT_FALSE(control.Canvas().EnvelopePending());
+    EXPECT_TRUE(control.EnvelopeStatusText().isEmpty());
+
+    // With a listener (the recording window), the control leaves the redrawing to it.
+    QSignalSpy switched(&control, &CHistCurveCtrl::EnvelopeSwitched);
+    control.OnMenuCommand(command::CurveEnvelope);
+    EXPECT_FALSE(Settings().curveEnvelope);
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_GT(control.Canvas().LastPlot().summarised, 0);  // not drawn again yet
+    EXPECT_EQ(ReadProfileInt(ProfileFile(Settings().filePath), "QRB_SOFTWARE_SETTINGS", "QRB_CURVE_ENVELOPE", -1), 0);
 }
 
 // A right click in the plot opens the menu; the chosen command goes to the control.

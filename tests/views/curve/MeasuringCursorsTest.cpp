@@ -172,16 +172,18 @@ TEST_F(MeasuringCursors, MenuItemsInFourLanguages) {
         const char* csv;
         const char* copy;
         const char* save;
-    } const cases[] = {{0, "A/B光标", "导出视图为CSV…", "复制图片", "保存图片…"},
-                       {1, "A/B cursors", "Export view as CSV…", "Copy picture", "Save picture…"},
-                       {2, "A/B光標", "匯出視圖為CSV…", "複製圖片", "儲存圖片…"},
-                       {3, "Курсоры A/B", "Экспорт вида в CSV…", "Копировать изображение", "Сохранить изображение…"}};
+        const char* envelope;
+    } const cases[] = {{0, "A/B光标", "导出视图为CSV…", "复制图片", "保存图片…", "最小/最大值包络"},
+                       {1, "A/B cursors", "Export view as CSV…", "Copy picture", "Save picture…", "Min/max envelope"},
+                       {2, "A/B光標", "匯出視圖為CSV…", "複製圖片", "儲存圖片…", "最小/最大值包絡"},
+                       {3, "Курсоры A/B", "Экспорт вида в CSV…", "Копировать изображение", "Сохранить изображение…",
+                        "Огибающая мин./макс."}};
     for (const Case& c : cases) {
         if (c.language == 0) SetCurrentResources(LanguageModule());
         else ASSERT_TRUE(LoadLanguageResources(c.language));
         std::unique_ptr<QMenu> menu(control.CreateContextMenu(nullptr));
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 10);
+        ASSERT_EQ(actions.size(), 12);  // and after a separator the envelope
         EXPECT_TRUE(actions[5]->isSeparator());
         EXPECT_EQ(actions[6]->text(), QString::fromUtf8(c.cursors)) << c.language;
         EXPECT_EQ(actions[7]->text(), QString::fromUtf8(c.csv)) << c.language;
@@ -191,6 +193,7 @@ TEST_F(MeasuringCursors, MenuItemsInFourLanguages) {
         EXPECT_TRUE(actions[6]->isChecked());
         EXPECT_EQ(actions[6]->data().toInt(), command::CurveAbCursors);
         EXPECT_EQ(actions[9]->data().toInt(), command::CurveSavePicture);
+        EXPECT_EQ(actions[11]->text(), QString::fromUtf8(c.envelope)) << c.language;
     }
 }
 

@@ -257,6 +257,39 @@ TEST_F(ViewSettingsTest, UnitEditsHoldWhatTheRecordHolds) {
     EXPECT_EQ(FieldText(Stored()->scale2Unit), u"kPa");
 }
 
+// The envelope's check box shows the option; OK stores it under its own key when it changed (the
+// display record as the dialog left it), Cancel and restore defaults store nothing.
+TEST_F(ViewSettingsTest, EnvelopeCheckBoxStoresItsOwnKeyOnOk) {
+    auto envelopeKey = [this] {
+        return ReadProfileInt(ProfileFile(settings.filePath), "QRB_SOFTWARE_SETTINGS", "QRB_CURVE_ENVELOPE", -1);
+    };
+    auto dialog = Open();
+    auto* box = dialog->Get<QCheckBox>(c::ViewSetEnvelope);
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    Click(*dialog, c::Cancel);
+    EXPECT_FALSE(settings.curveEnvelope);
+    EXPECT_EQ(envelopeKey(), -1);
+
+    dialog = Open();
+    dialog->Get<QCheckBox>(c::ViewSetEnvelope)->setChecked(true);
+    Click(*dialog, c::Ok);
+    EXPECT_TRUE(settings.curveEnvelope);
+    EXPECT_EQ(envelopeKey(), 1);
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(Bytes(*Stored()), Bytes(settings.curve));
+
+    // Restore defaults shows the envelope off; only OK stores it.
+    dialog = Open();
+    EXPECT_TRUE(dialog->Get<QCheckBox>(c::ViewSetEnvelope)->isChecked());
+    Click(*dialog, c::ViewSetRestoreDefaults);
+    EXPECT_FALSE(dialog->Get<QCheckBox>(c::ViewSetEnvelope)->isChecked());
+    EXPECT_TRUE(settings.curveEnvelope);
+    Click(*dialog, c::Ok);
+    EXPECT_FALSE(settings.curveEnvelope);
+    EXPECT_EQ(envelopeKey(), 0);
+}
+
 // Restore defaults changes the settings in memory at once; only a later OK writes them.
 TEST_F(ViewSettingsTest, RestoreDefaultsThenCancelKeepsDefaultsInMemoryAndTheOldRecordInTheFile) {
     CurveDisplaySettings& s = settings.curve;

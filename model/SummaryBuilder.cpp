@@ -1,0 +1,84 @@
+#include "model/SummaryBuilder.h"
+
+#include <algorithm>
+
+#include "model/Recording.h"
+
+namespace qrb {
+
+HistorySummary::Shape SummaryBuilder::ShapeOfRecording() const {
+    const HistoryStore& store = recording_.history;
+    int channels = recording_.UsedChannels();
+    // The F0 columns follow the channel columns; they are not curves.
+    if (store.extraColumnBase > 0) channels = std::min(channels, int(store.extraColumnBase));
+    return {channels, IsSignedFamily(recording_.config.deviceType) ? RawOrder::Signed : RawOrder::Unsigned};
+}
+
+const HistorySummary* SummaryBuilder::Request(Listener ended) {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Ready || state_ == State::Unavailable) return summary_.get();
+    if (ended) listeners_.push_back(std::move(ended));
+    if (state_ == State::Idle) {
+        state_ = State::Building;
+        uint64_t total = 0;
+        for (const StoredStretch& stretch : recording_.history.StoredStretches()) total += stretch.last - stretch.first + 1;
+        samplesTotal_ = total;
+        thread_ = std::thread([this, shape = ShapeOfRecording()] {
+            Finish(HistorySummary::Build(recording_.history, shape, &cancel_, &samplesDone_));
+        });
+    }
+    return nullptr;
+}
+
+const HistorySummary* SummaryBuilder::BuildNow() {
+    std::unique_lock lock(mutex_);
+    if (state_ == State::Idle) {
+        state_ = State::Building;
+        const HistorySummary::Shape shape = ShapeOfRecording();
+        lock.unlock();
+        Finish(HistorySummary::Build(recording_.history, shape, &cancel_, &samplesDone_));
+        lock.lock();
+    } else if (state_ == State::Building) {
+        lock.unlock();
+        if (thread_.joinable()) thread_.join();
+        lock.lock();
+    }
+    return summary_.get();
+}
+
+const HistorySummary* SummaryBuilder::Ready() const {
+    std::lock_guard lock(mutex_);
+    return summary_.get();
+}
+
+SummaryBuilder::State SummaryBuilder::CurrentState() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void SummaryBuilder::Finish(std::unique_ptr<HistorySummary> summary) {
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(mutex_);
+        // A build stopped by Reset leaves nothing behind and tells no one.
+        if (cancel_.load()) return;
+        summary_ = std::move(summary);
+        state_ = summary_ ? State::Ready : State::Unavailable;
+        listeners.swap(listeners_);
+    }
+    for (Listener& listener : listeners) listener();
+}
+
+void SummaryBuilder::Reset() {
+    cancel_ = true;
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(mutex_);
+    summary_.reset();
+    listeners_.clear();
+    state_ = State::Idle;
+    samplesDone_ = 0;
+    samplesTotal_ = 0;
+    cancel_ = false;
+}
+
+}  // namespace qrb
