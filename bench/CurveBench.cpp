@@ -18,11 +18,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/Interleave.h"
 #include "model/Recording.h"
 #include "tests/fixtures/LargeHistoryFile.h"
 #include "ui/AppSettings.h"
@@ -57,6 +57,8 @@ void* realloc(void* p, size_t size) {
 
 namespace qrb {
 namespace {
+
+using bench::Interleave;
 
 constexpr uint32_t kT0 = 1'700'000'000;
 constexpr uint32_t kSamples = 10'000'000;
@@ -187,35 +189,6 @@ void BM_Hover(benchmark::State& state) {
 BENCHMARK(BM_Hover)->Arg(kSamples)->Unit(benchmark::kMillisecond);
 
 // ---- The min/max envelope ------------------------------------------------------------------------
-
-double SecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[size_t(p * double(values.size() - 1) + 0.5)];
-}
-
-// Times A and B in turn, once each per iteration, on the same machine state: the median ratio of
-// A's time to B's, its spread (10th and 90th percentile), and the median milliseconds of each.
-void Interleave(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b) {
-    std::vector<double> ratios, timesA, timesB;
-    for (auto _ : state) {
-        const double ta = SecondsOf(a), tb = SecondsOf(b);
-        ratios.push_back(ta / tb);
-        timesA.push_back(ta * 1e3);
-        timesB.push_back(tb * 1e3);
-    }
-    state.counters["ratio"] = Percentile(ratios, 0.5);
-    state.counters["ratioP10"] = Percentile(ratios, 0.1);
-    state.counters["ratioP90"] = Percentile(ratios, 0.9);
-    state.counters["msA"] = Percentile(timesA, 0.5);
-    state.counters["msB"] = Percentile(timesB, 0.5);
-}
 
 // A: the envelope's redraw of the 10-million-sample window; B: the point-sampled redraw of it.
 void BM_EnvelopeAgainstPointSampled(benchmark::State& state) {
