@@ -1,6 +1,9 @@
 // The measuring cursors' statistics and the view's CSV export over ten million samples of 16
 // channels (a 320 MB file written to the temporary folder once and removed at the end):
 // - the walk over every sample from A to B: channel-samples per second;
+// - A–B statistics over the whole file with the summary pyramid against the walk, interleaved
+//   (the median ratio of the walk's time to the pyramid's, with its spread), on signed channels
+//   (whose sums the pyramid gives) and on range-fraction channels (whose sums it cannot give);
 // - the view's CSV (the table's texts, RFC 4180, byte-order mark) into a sink that only counts
 //   the bytes: rows and cells per second, and the anonymous memory above what the process held
 //   before (sampled while it writes), for 100,000 and 2,000,000 rows: it must not grow with them.
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/Interleave.h"
 #include "model/CsvTable.h"
 #include "model/Measurement.h"
 #include "model/Recording.h"
@@ -71,6 +75,42 @@ void BM_SpanStatisticsEverySample(benchmark::State& state) {
         benchmark::Counter(double(counted) * kChannels, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SpanStatisticsEverySample)->Arg(10'000)->Arg(kSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same file read as a signed recorder writes it, every channel's range wide enough that no
+// value is clamped: the pyramid gives every channel's sum.
+Recording& TheSignedRecording() {
+    static Recording recording;
+    static const bool opened = [] {
+        if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) return false;
+        recording.config.deviceType = 0;
+        for (int c = 0; c < kChannels; ++c) {
+            recording.channels[c].logScale = 0;
+            recording.channels[c].rangeLow = -40000;
+            recording.channels[c].rangeHigh = 40000;
+        }
+        return true;
+    }();
+    (void)opened;
+    return recording;
+}
+
+// A: the walk over every sample; B: the pyramid with its two partial ends (cursors off the block
+// boundaries), both over the whole file. Arg 1: signed channels, 0: range-fraction channels.
+void BM_SpanStatisticsPyramidAgainstWalk(benchmark::State& state) {
+    Recording& recording = state.range(0) ? TheSignedRecording() : TheRecording();
+    if (!recording.summary.BuildNow()) {
+        state.SkipWithError("no summary");
+        return;
+    }
+    const int64_t a = recording.history.FirstTime() + 1'000, b = recording.history.LastTime() - 1'000;
+    Measurement measurement = MeasureAtCursors(recording, a, b, AllChannels());
+    const SampleWalk walk;
+    const PyramidOrWalk pyramid;
+    bench::Interleave(state, [&] { SummarizeMeasurement(recording, measurement, walk); },
+                      [&] { SummarizeMeasurement(recording, measurement, pyramid); });
+    state.counters["channel_samples"] = double(measurement.SampleCount()) * kChannels;
+}
+BENCHMARK(BM_SpanStatisticsPyramidAgainstWalk)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Kilobytes of a line of /proc/self/status.
 double StatusKilobytes(const char* name) {

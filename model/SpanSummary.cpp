@@ -1,5 +1,7 @@
 #include "model/SpanSummary.h"
 
+#include "model/HistorySummary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -115,6 +117,66 @@ bool SampleWalk::Summarize(const Recording& recording, std::span<const int> chan
         for (size_t raw = 0; raw < kRawValues; ++raw)
             if (counted[raw]) summary.Add(decoders[j](int16_t(uint16_t(raw))), counted[raw]);
     }
+    return done;
+}
+
+namespace {
+
+// The sum of a channel's table values over a stretch from the sum of its raw values, where the
+// table's value is raw / 10^decimals throughout. False where it is not.
+bool SumOfScaledRaw(const Recording& recording, int channel, const RawTotals& totals, double& sum) {
+    const ChannelInfo& info = recording.channels[channel];
+    if (!IsSignedFamily(recording.config.deviceType) || info.logScale != 0) return false;
+    const double scale = PowerOfTen(info.decimals);
+    const double low = std::min(info.rangeLow, info.rangeHigh), high = std::max(info.rangeLow, info.rangeHigh);
+    const auto unclamped = [&](int16_t raw) { return double(raw) / scale; };
+    if (unclamped(totals.low) < low || unclamped(totals.high) > high) return false;
+    sum = double(totals.sum) / scale;
+    return true;
+}
+
+}  // namespace
+
+bool PyramidOrWalk::Summarize(const Recording& recording, std::span<const int> channels, SampleNumber first,
+                              SampleNumber last, std::span<ValueSummary> summaries,
+                              const std::atomic<bool>* cancel) const {
+    const HistorySummary* pyramid = recording.summary.Ready();
+    const size_t count = std::min(channels.size(), summaries.size());
+    if (!pyramid || first > last || count == 0)
+        return SampleWalk().Summarize(recording, channels, first, last, summaries, cancel);
+    std::vector<RawTotals> totals(size_t(pyramid->Channels()));
+    uint64_t samples = 0;
+    const RangeStatus status = pyramid->Totals(first, last, totals, samples);
+    if (status == RangeStatus::Empty) return true;
+    if (status == RangeStatus::Damaged)
+        return SampleWalk().Summarize(recording, channels, first, last, summaries, cancel);
+    std::vector<int> walked;
+    std::vector<size_t> walkedAt;
+    for (size_t i = 0; i < count; ++i) {
+        const int channel = channels[i];
+        if (channel < 0 || channel >= pyramid->Channels()) {
+            walked.push_back(channel);  // the walk knows what the table has there
+            walkedAt.push_back(i);
+            continue;
+        }
+        const RawTotals& t = totals[size_t(channel)];
+        ValueSummary span;
+        if (!SumOfScaledRaw(recording, channel, t, span.sum)) {
+            walked.push_back(channel);
+            walkedAt.push_back(i);
+            continue;
+        }
+        const TableValueDecoder decode(recording, channel);
+        const double atLow = decode(t.low), atHigh = decode(t.high);
+        span.min = std::min(atLow, atHigh);
+        span.max = std::max(atLow, atHigh);
+        span.count = samples;
+        summaries[i].Merge(span);
+    }
+    if (walked.empty()) return true;
+    std::vector<ValueSummary> walkedSummaries(walked.size());
+    const bool done = SampleWalk().Summarize(recording, walked, first, last, walkedSummaries, cancel);
+    for (size_t j = 0; j < walked.size(); ++j) summaries[walkedAt[j]].Merge(walkedSummaries[j]);
     return done;
 }
 

@@ -1,7 +1,8 @@
 // The measuring cursors' numbers against a brute-force pass over every sample: values at A and B,
 // and minimum, maximum, mean and count of every sample from A to B, across a gap between runs, on
 // a log channel and a clamped one, over a damaged tail of records, with A after B, for both
-// recorder families, and over a long stretch that the walk counts by raw value.
+// recorder families, and over a long stretch that the walk counts by raw value; the same through
+// the summary pyramid, whose blocks give what they can and the walk the rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,13 @@ TEST_P(MeasurementTest, SpansAgreeWithEverySample) {
         EXPECT_EQ(m.SampleCount(), c.samples) << c.name;
         ExpectSameSpans(m, BruteForce(r, c.a, c.b), c.name);
     }
+    // Through the pyramid: the damaged tail, the log and the clamped channel are walked.
+    ASSERT_TRUE(r.summary.BuildNow());
+    for (const Case& c : cases) {
+        Measurement m = MeasureAtCursors(r, c.a, c.b, kAllChannels);
+        EXPECT_TRUE(SummarizeMeasurement(r, m, PyramidOrWalk())) << c.name;
+        ExpectSameSpans(m, BruteForce(r, c.a, c.b), std::string("pyramid, ") + c.name);
+    }
 }
 
 TEST_P(MeasurementTest, ValuesAtTheCursorsAreTheRecordsThere) {
@@ -143,6 +151,48 @@ TEST_P(MeasurementTest, TextsAreTheTables) {
 
 INSTANTIATE_TEST_SUITE_P(Families, MeasurementTest, ::testing::Values(uint8_t(0), uint8_t(2)),
                          [](const auto& info) { return info.param == 0 ? "Signed" : "RangeFraction"; });
+
+// Two runs of 20,000 samples, so that stretches cover whole blocks of the pyramid's levels and
+// partial ends on both sides of the gap: a signed channel in its range (its sum from the blocks),
+// a log channel and a clamped one (walked), in both families.
+TEST(PyramidOrWalk, AgreesWithEverySampleOverBlocksAndTheGap) {
+    constexpr uint32_t kRun = 20'000;
+    constexpr int64_t kLaterRun = T0 + 100'000;
+    RawRecords records;
+    for (uint32_t k = 0; k < 2 * kRun; ++k)
+        records.push_back({int16_t(int(k * 7919 % 4001) - 2000), int16_t(int(k % 1000) - 500), int16_t(k % 7 * 100)});
+    const struct Case {
+        const char* name;
+        int64_t a, b;
+    } cases[] = {
+        {"inside a block", T0 + 10, T0 + 100},
+        {"over many blocks", T0 + 77, T0 + 19'000},
+        {"across the gap", T0 + 5'000, kLaterRun + 15'000},
+        {"B in the gap", T0 + 3'000, T0 + 50'000},
+        {"everything", T0, kLaterRun + kRun - 1},
+    };
+    for (const uint8_t family : {uint8_t(0), uint8_t(2)}) {
+        test::TempDir dir;
+        Recording r;
+        ASSERT_TRUE(test::OpenRecords(r, dir, records, {{kRun * 2 * kChannels, kLaterRun, kRun, 1}, {0, T0, kRun, 1}},
+                                      T0, kLaterRun + kRun - 1));
+        r.config.deviceType = family;
+        r.channels[0].decimals = 1;
+        r.channels[0].rangeLow = -1000;
+        r.channels[0].rangeHigh = 1000;
+        r.channels[1].logScale = 1;
+        r.channels[1].decimals = 2;
+        r.channels[1].rangeLow = -6;
+        r.channels[1].rangeHigh = 2;
+        r.channels[2].rangeHigh = 300;
+        ASSERT_TRUE(r.summary.BuildNow());
+        for (const Case& c : cases) {
+            Measurement m = MeasureAtCursors(r, c.a, c.b, kAllChannels);
+            EXPECT_TRUE(SummarizeMeasurement(r, m, PyramidOrWalk())) << c.name;
+            ExpectSameSpans(m, BruteForce(r, c.a, c.b), std::string(c.name) + (family ? ", range fraction" : ", signed"));
+        }
+    }
+}
 
 // A stretch long enough that the walk counts raw values before decoding them, and a cancel.
 TEST(SampleWalk, LongStretchCountedByValueAgreesAndCancels) {

@@ -22,9 +22,10 @@ namespace {
 constexpr int kChannelColumnWidth = 150;
 constexpr int kValueColumnWidth = 96;
 
-const SampleWalk& EverySample() {
-    static const SampleWalk walk;
-    return walk;
+// The pyramid once the envelope has built it; every sample until then.
+const PyramidOrWalk& DefaultSummarizer() {
+    static const PyramidOrWalk summarizer;
+    return summarizer;
 }
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -35,7 +36,7 @@ QString TimeLine(int id, int64_t t) { return FormatText(LoadText(id), {Utf8(Form
 
 CMeasurePanel::CMeasurePanel(QWidget* parent)
     : QWidget(parent),
-      summarizer_(&EverySample()),
+      summarizer_(&DefaultSummarizer()),
       times_(new QLabel(this)),
       copy_(new QPushButton(LoadText(text::MeasureCopy), this)),
       list_(new QTreeWidget(this)),
