@@ -81,7 +81,7 @@ BENCHMARK(BM_SpanStatisticsEverySample)->Arg(10'000)->Arg(kSamples)->Unit(benchm
 Recording& TheSignedRecording() {
     static Recording recording;
     static const bool opened = [] {
-        if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels)) return false;
+        if (!test::OpenLargeRecording(recording, HistoryFile(), kChannels, FileAccess::Read)) return false;
         recording.config.deviceType = 0;
         for (int c = 0; c < kChannels; ++c) {
             recording.channels[c].logScale = 0;

@@ -47,8 +47,9 @@ private:
     std::multiset<FileId> ids_;
 };
 
+// Never destroyed: a file view held by another static object may close after exit has begun.
 OpenFiles& Registry() {
-    static OpenFiles files;
+    static OpenFiles& files = *new OpenFiles;
     return files;
 }
 
