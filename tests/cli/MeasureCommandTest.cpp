@@ -28,7 +28,9 @@ protected:
     }
     // Loaded once qrbtool is done with the file (a loaded file is held exclusively).
     const Recording& Loaded() {
-        if (!recording.loaded) EXPECT_FALSE(LoadResultIsFatal(LoadRecording(recording, path)));
+        if (!recording.loaded) {
+            EXPECT_FALSE(LoadResultIsFatal(LoadRecording(recording, path)));
+        }
         return recording;
     }
 
@@ -143,8 +145,9 @@ TEST_F(MeasureCommand, UsageErrors) {
     for (const Case& c : cases) {
         const ToolRun run = Tool(c.args);
         EXPECT_EQ(run.exit, c.exit) << c.name << ": " << run.err;
-        if (c.exit == cli::kExitUsage)
+        if (c.exit == cli::kExitUsage) {
             EXPECT_NE(run.err.find("usage: qrbtool measure FILE --a T --b T [--json]"), std::string::npos) << c.name;
+        }
     }
 }
 
