@@ -159,7 +159,7 @@ double AnonymousKilobytes() {
 
 // Each build starts on a fresh mapping, so it pays for touching every page of the file, as the
 // first build after opening a file does.
-void BuildSummary(benchmark::State& state, const std::string& path, int channels) {
+void BuildSummary(benchmark::State& state, const std::string& path) {
     uint64_t partBytes = 0;
     size_t summaryBytes = 0;
     double anonymousKilobytes = 0;
@@ -173,7 +173,8 @@ void BuildSummary(benchmark::State& state, const std::string& path, int channels
         partBytes = recording->history.part->size;
         const double before = AnonymousKilobytes();
         state.ResumeTiming();
-        const auto summary = HistorySummary::Build(recording->history, {channels, RawOrder::Unsigned});
+        // As the recording builds it: with the sums of the table's values.
+        const HistorySummary* summary = recording->summary.BuildNow();
         state.PauseTiming();
         if (!summary) state.SkipWithError("no summary");
         else summaryBytes = summary->MemoryBytes();
@@ -187,10 +188,10 @@ void BuildSummary(benchmark::State& state, const std::string& path, int channels
     state.counters["anonymousKiB"] = anonymousKilobytes;
 }
 
-void BM_BuildSummaryLinear256MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Linear(256), 32); }
+void BM_BuildSummaryLinear256MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Linear(256)); }
 BENCHMARK(BM_BuildSummaryLinear256MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BuildSummaryRing16MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Ring(16), 8); }
+void BM_BuildSummaryRing16MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Ring(16)); }
 BENCHMARK(BM_BuildSummaryRing16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

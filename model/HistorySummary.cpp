@@ -109,6 +109,31 @@ void AddRecordKeys(const uint8_t* bytes, int64_t count, size_t length, int chann
     if (first < channels) AddKeysOneByOne(bytes, count, length, first, channels, bias, low, high, sum);
 }
 
+constexpr size_t kRawValues = 65'536;
+
+// Adds the values of `channels` columns of `count` records, `length` bytes apart, looked up in a
+// table of channel × raw value, to the channels' sums.
+void AddTableValues(const uint8_t* bytes, int64_t count, size_t length, int channels, const double* table,
+                    double* sums) {
+    for (int64_t r = 0; r < count; ++r, bytes += length)
+        for (int c = 0; c < channels; ++c) {
+            uint16_t raw;
+            std::memcpy(&raw, bytes + 2 * c, 2);
+            sums[c] += table[size_t(c) * kRawValues + raw];
+        }
+}
+
+// The same, asking the value function.
+void AddValues(const uint8_t* bytes, int64_t count, size_t length, int channels,
+               const HistorySummary::ValueOf& value, double* sums) {
+    for (int64_t r = 0; r < count; ++r, bytes += length)
+        for (int c = 0; c < channels; ++c) {
+            int16_t raw;
+            std::memcpy(&raw, bytes + 2 * c, 2);
+            sums[c] += value(c, raw);
+        }
+}
+
 }  // namespace
 
 struct HistorySummary::Accumulator {
@@ -116,10 +141,12 @@ struct HistorySummary::Accumulator {
         low.fill(kNoLow);
         high.fill(kNoHigh);
         sum.fill(0);
+        valueSum.fill(0);
     }
     std::array<int16_t, kMaxSummaryChannels> low;
     std::array<int16_t, kMaxSummaryChannels> high;
     std::array<int64_t, kMaxSummaryChannels> sum;
+    std::array<double, kMaxSummaryChannels> valueSum;
     bool sums;
     bool damaged = false;
 };
@@ -140,12 +167,14 @@ std::unique_ptr<HistorySummary> HistorySummary::Build(const HistoryStore& store,
     // The finest block that keeps the summary within its share of the history part.
     const uint64_t budget = std::max<uint64_t>(store.part->size / 32, kSmallestBudget);
     const uint64_t fixed = sizeof(HistorySummary) + summary->stretches_.size() * sizeof(StoredStretch);
+    // Per block and channel: the extremes, and above the finest level the sums.
+    const uint64_t summed = shape.value ? 20 : 12;
     auto bytesFor = [&](uint64_t finestBlock) {
         uint64_t bytes = fixed;
         bool finest = true;
         for (uint64_t size : LevelBlockSizes(summary->samples_, finestBlock)) {
             const uint64_t blocks = BlocksFor(summary->samples_, size);
-            bytes += sizeof(Level) + blocks * (uint64_t(shape.channels) * (finest ? 4 : 12) + 1);
+            bytes += sizeof(Level) + blocks * (uint64_t(shape.channels) * (finest ? 4 : summed) + 1);
             finest = false;
         }
         return bytes;
@@ -164,11 +193,21 @@ size_t HistorySummary::MemoryBytes() const {
     size_t bytes = sizeof(*this) + stretches_.capacity() * sizeof(StoredStretch) + levels_.capacity() * sizeof(Level);
     for (const Level& level : levels_)
         bytes += (level.low.capacity() + level.high.capacity()) * sizeof(int16_t) + level.sum.capacity() * sizeof(int64_t) +
-                 level.damaged.capacity();
+                 level.valueSum.capacity() * sizeof(double) + level.damaged.capacity();
     return bytes;
 }
 
 // ---- Building -----------------------------------------------------------------------------------
+
+std::vector<double> HistorySummary::ValueTable() const {
+    std::vector<double> table;
+    if (!shape_.value) return table;
+    table.resize(size_t(shape_.channels) * kRawValues);
+    for (int c = 0; c < shape_.channels; ++c)
+        for (size_t raw = 0; raw < kRawValues; ++raw)
+            table[size_t(c) * kRawValues + raw] = shape_.value(c, int16_t(uint16_t(raw)));
+    return table;
+}
 
 bool HistorySummary::ReadStretches(uint64_t finestBlock, const std::atomic<bool>* cancel,
                                    std::atomic<uint64_t>* samplesDone) {
@@ -180,6 +219,7 @@ bool HistorySummary::ReadStretches(uint64_t finestBlock, const std::atomic<bool>
         level.low.assign(level.blocks * channels, kNoLow);
         level.high.assign(level.blocks * channels, kNoHigh);
         if (!levels_.empty()) level.sum.assign(level.blocks * channels, 0);
+        if (!levels_.empty() && shape_.value) level.valueSum.assign(level.blocks * channels, 0.0);
         level.damaged.assign(level.blocks, 0);
         levels_.push_back(std::move(level));
     }
@@ -188,6 +228,7 @@ bool HistorySummary::ReadStretches(uint64_t finestBlock, const std::atomic<bool>
     Level& summed = levels_[1];
     const size_t length = store_->RecordLength();
     const uint16_t bias = KeyBias();
+    const std::vector<double> values = ValueTable();
     uint64_t done = 0;
     for (const StoredStretch& stretch : stretches_) {
         const HistorySegment& segment = *stretch.segment;
@@ -205,6 +246,9 @@ bool HistorySummary::ReadStretches(uint64_t finestBlock, const std::atomic<bool>
             }
             AddRecordKeys(span.bytes, span.count, length, shape_.channels, bias, &finest.low[block * channels],
                           &finest.high[block * channels], &summed.sum[block / kLevelFactor * channels]);
+            if (!values.empty())
+                AddTableValues(span.bytes, span.count, length, shape_.channels, values.data(),
+                               &summed.valueSum[block / kLevelFactor * channels]);
             n += uint64_t(span.count);
             done += uint64_t(span.count);
             if (samplesDone) samplesDone->store(done, std::memory_order_relaxed);
@@ -225,8 +269,12 @@ void HistorySummary::BuildCoarserLevels() {
                 CombineKeys(&fine.low[i * channels], &fine.high[i * channels], shape_.channels, &coarse.low[j * channels],
                             &coarse.high[j * channels]);
                 // The level above the finest has its sums from the pass over the records.
-                if (l >= 2)
+                if (l >= 2) {
                     for (size_t c = 0; c < channels; ++c) coarse.sum[j * channels + c] += fine.sum[i * channels + c];
+                    if (!coarse.valueSum.empty())
+                        for (size_t c = 0; c < channels; ++c)
+                            coarse.valueSum[j * channels + c] += fine.valueSum[i * channels + c];
+                }
             }
         }
     }
@@ -252,6 +300,8 @@ void HistorySummary::AddRecords(uint64_t from, uint64_t to, Accumulator& into) c
             }
             AddRecordKeys(span.bytes, span.count, length, shape_.channels, KeyBias(), into.low.data(), into.high.data(),
                           into.sums ? into.sum.data() : nullptr);
+            if (into.sums && shape_.value)
+                AddValues(span.bytes, span.count, length, shape_.channels, shape_.value, into.valueSum.data());
             n += uint64_t(span.count);
         }
     }
@@ -277,8 +327,11 @@ void HistorySummary::AddBlocks(int level, uint64_t first, uint64_t end, Accumula
             return;
         }
         CombineKeys(&l.low[j * channels], &l.high[j * channels], shape_.channels, into.low.data(), into.high.data());
-        if (into.sums)
+        if (into.sums) {
             for (size_t c = 0; c < channels; ++c) into.sum[c] += l.sum[j * channels + c];
+            if (!l.valueSum.empty())
+                for (size_t c = 0; c < channels; ++c) into.valueSum[c] += l.valueSum[j * channels + c];
+        }
     }
 }
 
@@ -321,7 +374,7 @@ RangeStatus HistorySummary::Totals(SampleNumber first, SampleNumber last, std::s
     const size_t channels = std::min(out.size(), size_t(shape_.channels));
     for (size_t c = 0; c < channels; ++c)
         out[c] = RawTotals{int16_t(uint16_t(into.low[c]) ^ KeyBias()), int16_t(uint16_t(into.high[c]) ^ KeyBias()),
-                           into.sum[c] + keyOffset * int64_t(samples)};
+                           into.sum[c] + keyOffset * int64_t(samples), into.valueSum[c]};
     return status;
 }
 

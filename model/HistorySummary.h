@@ -11,6 +11,7 @@
 // through the store's stretches and segments. Once built it never changes: any thread may ask it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -31,11 +32,13 @@ struct RawExtremes {
 };
 
 // The extremes and the sum of one channel's values over a range, the values taken in the raw
-// order (an unsigned value counts 0 … 65535).
+// order (an unsigned value counts 0 … 65535); from a summary built with a value function, also
+// the sum of that function's values.
 struct RawTotals {
     int16_t low = 0;
     int16_t high = 0;
     int64_t sum = 0;
+    double valueSum = 0;
 };
 
 // What a range query found. Empty: the range holds no stored sample. Damaged: a record in it
@@ -48,11 +51,18 @@ public:
     static constexpr uint32_t kFinestBlock = 128;
     static constexpr uint32_t kLevelFactor = 32;
 
+    // A channel's value of a raw sample (for example as the data table shows it).
+    using ValueOf = std::function<double(int channel, int16_t raw)>;
+
     // What a build covers: the first `channels` columns of each record (the channel columns, never
-    // the F0 columns), in `order`.
+    // the F0 columns), in `order`. With `value`, the levels that keep sums keep the sums of its
+    // values as well: a mean of values that are not linear in the raw value (rounded, clamped,
+    // 10 to a power) then comes from the blocks too. It is asked once per channel and raw value
+    // while building, and for the partial ends of each range afterwards.
     struct Shape {
         int channels = 0;
         RawOrder order = RawOrder::Signed;
+        ValueOf value;
     };
 
     // Reads every stored record once, stretch by stretch, and builds the levels. The finest block
@@ -71,6 +81,7 @@ public:
     int Channels() const { return shape_.channels; }
     RawOrder Order() const { return shape_.order; }
     int Levels() const { return int(levels_.size()); }
+    bool HasValueSums() const { return bool(shape_.value); }
     uint64_t BlockSamples(int level) const { return levels_[size_t(level)].blockSamples; }
     // Bytes the summary holds (levels, stretches and itself).
     size_t MemoryBytes() const;
@@ -92,12 +103,15 @@ private:
         std::vector<int16_t> low;
         std::vector<int16_t> high;
         std::vector<int64_t> sum;      // the keys' sums; empty at the finest level
+        std::vector<double> valueSum;  // the values' sums, with a value function; empty at the finest level
         std::vector<uint8_t> damaged;  // 1: a record of the block cannot be read
     };
     struct Accumulator;
 
     HistorySummary(const HistoryStore& store, Shape shape);
     bool ReadStretches(uint64_t finestBlock, const std::atomic<bool>* cancel, std::atomic<uint64_t>* samplesDone);
+    // Every channel's value of every raw value (channel × 65,536), for the pass over the records.
+    std::vector<double> ValueTable() const;
     void BuildCoarserLevels();
     RangeStatus Query(SampleNumber first, SampleNumber last, int fromLevel, Accumulator& into) const;
     // Adds the records of the stored samples with indexes [from, to) (from the store's first

@@ -120,29 +120,12 @@ bool SampleWalk::Summarize(const Recording& recording, std::span<const int> chan
     return done;
 }
 
-namespace {
-
-// The sum of a channel's table values over a stretch from the sum of its raw values, where the
-// table's value is raw / 10^decimals throughout. False where it is not.
-bool SumOfScaledRaw(const Recording& recording, int channel, const RawTotals& totals, double& sum) {
-    const ChannelInfo& info = recording.channels[channel];
-    if (!IsSignedFamily(recording.config.deviceType) || info.logScale != 0) return false;
-    const double scale = PowerOfTen(info.decimals);
-    const double low = std::min(info.rangeLow, info.rangeHigh), high = std::max(info.rangeLow, info.rangeHigh);
-    const auto unclamped = [&](int16_t raw) { return double(raw) / scale; };
-    if (unclamped(totals.low) < low || unclamped(totals.high) > high) return false;
-    sum = double(totals.sum) / scale;
-    return true;
-}
-
-}  // namespace
-
 bool PyramidOrWalk::Summarize(const Recording& recording, std::span<const int> channels, SampleNumber first,
                               SampleNumber last, std::span<ValueSummary> summaries,
                               const std::atomic<bool>* cancel) const {
     const HistorySummary* pyramid = recording.summary.Ready();
     const size_t count = std::min(channels.size(), summaries.size());
-    if (!pyramid || first > last || count == 0)
+    if (!pyramid || !pyramid->HasValueSums() || first > last || count == 0)
         return SampleWalk().Summarize(recording, channels, first, last, summaries, cancel);
     std::vector<RawTotals> totals(size_t(pyramid->Channels()));
     uint64_t samples = 0;
@@ -160,16 +143,12 @@ bool PyramidOrWalk::Summarize(const Recording& recording, std::span<const int> c
             continue;
         }
         const RawTotals& t = totals[size_t(channel)];
-        ValueSummary span;
-        if (!SumOfScaledRaw(recording, channel, t, span.sum)) {
-            walked.push_back(channel);
-            walkedAt.push_back(i);
-            continue;
-        }
         const TableValueDecoder decode(recording, channel);
         const double atLow = decode(t.low), atHigh = decode(t.high);
+        ValueSummary span;
         span.min = std::min(atLow, atHigh);
         span.max = std::max(atLow, atHigh);
+        span.sum = t.valueSum;
         span.count = samples;
         summaries[i].Merge(span);
     }

@@ -63,10 +63,9 @@ public:
 
 // The recording's summary pyramid where it has been built (the curve's envelope builds it), the
 // walk where it has not. Minimum and maximum come from the pyramid's raw extremes (decoding is
-// monotonic in the raw value); so does the sum where the table's value is the raw value scaled: a
-// signed channel, no log channel, whose values over the stretch need no clamping. The other
-// channels' sums (a range fraction rounded to the channel's decimals, 10 to a power) and a
-// stretch holding a record that cannot be read are walked.
+// monotonic in the raw value), the sum from its blocks' sums of the table's values, each range
+// being whole blocks and two partial ends read from the file. A stretch holding a record that
+// cannot be read is walked.
 class PyramidOrWalk : public SpanSummarizer {
 public:
     bool Summarize(const Recording& recording, std::span<const int> channels, SampleNumber first, SampleNumber last,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Recording.h"
+#include "model/SpanSummary.h"
 
 namespace qrb {
 
@@ -11,7 +12,12 @@ HistorySummary::Shape SummaryBuilder::ShapeOfRecording() const {
     int channels = recording_.UsedChannels();
     // The F0 columns follow the channel columns; they are not curves.
     if (store.extraColumnBase > 0) channels = std::min(channels, int(store.extraColumnBase));
-    return {channels, IsSignedFamily(recording_.config.deviceType) ? RawOrder::Signed : RawOrder::Unsigned};
+    // The sums of the values as the table shows them, so a span's mean comes from the blocks.
+    HistorySummary::ValueOf value = [&recording = recording_](int channel, int16_t raw) {
+        return TableValueDecoder(recording, channel)(raw);
+    };
+    return {channels, IsSignedFamily(recording_.config.deviceType) ? RawOrder::Signed : RawOrder::Unsigned,
+            std::move(value)};
 }
 
 const HistorySummary* SummaryBuilder::Request(Listener ended) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <random>
 
@@ -19,6 +20,10 @@ using test::RawRecords;
 using test::kPartT0;
 
 constexpr int64_t T0 = 1'700'000'000;
+
+// A value that is not linear in the raw value (as rounding, clamping or a log scale make it), so
+// its sums cannot come from the raw sums.
+double Curved(int channel, int16_t raw) { return std::sqrt(double(uint16_t(raw))) + channel; }
 
 // What the per-sample lookups give for [first, last]: the extremes and sums of the samples the
 // store reads as themselves (a number without a record of its own reads a neighbour's), in the
@@ -45,6 +50,7 @@ Expected BruteForce(const HistoryStore& store, int channels, RawOrder order, Sam
             if (e.samples == 0 || value < valueOf(t.low)) t.low = raw;
             if (e.samples == 0 || value > valueOf(t.high)) t.high = raw;
             t.sum += value;
+            t.valueSum += Curved(c, raw);
         }
         ++e.samples;
         e.status = RangeStatus::Complete;
@@ -69,6 +75,10 @@ void ExpectRange(const HistorySummary& summary, SampleNumber first, SampleNumber
         EXPECT_EQ(totals[c].low, want.channels[c].low) << "channel " << c;
         EXPECT_EQ(totals[c].high, want.channels[c].high) << "channel " << c;
         EXPECT_EQ(totals[c].sum, want.channels[c].sum) << "channel " << c;
+        if (summary.HasValueSums()) {
+            EXPECT_NEAR(totals[c].valueSum, want.channels[c].valueSum, 1e-9 * std::max(1.0, want.channels[c].valueSum))
+                << "channel " << c;
+        }
     }
 }
 
@@ -135,7 +145,7 @@ TEST_P(SummaryOfLayouts, EveryRangeAgreesWithThePerSampleLookups) {
     ASSERT_TRUE(ReadHistory(recording, *part));
     const HistoryStore& store = recording.history;
     const RawOrder order = IsSignedFamily(c.deviceType) ? RawOrder::Signed : RawOrder::Unsigned;
-    const auto summary = HistorySummary::Build(store, {store.RecordLength() / 2, order});
+    const auto summary = HistorySummary::Build(store, {store.RecordLength() / 2, order, Curved});
     ASSERT_NE(summary, nullptr);
     // Every range of the store, and ranges reaching past both of its ends.
     const SampleNumber first = SampleNumber(store.FirstSample()), last = SampleNumber(store.LastSample());
@@ -184,7 +194,7 @@ TEST_P(SummaryOfLongRecordings, RandomRangesAgreeWithEverySample) {
                                   T0 + kOlder + 86400 + kNewer - 1));
     recording.config.deviceType = c.deviceType;
     ASSERT_EQ(recording.history.runs.size(), 2u);
-    const auto summary = HistorySummary::Build(recording.history, {3, c.order});
+    const auto summary = HistorySummary::Build(recording.history, {3, c.order, Curved});
     ASSERT_NE(summary, nullptr);
     ASSERT_GE(summary->Levels(), 3);
     EXPECT_EQ(summary->BlockSamples(0), HistorySummary::kFinestBlock);
@@ -245,7 +255,7 @@ TEST_F(SummaryLimits, StaysWithinOneThirtySecondOfTheHistoryPart) {
         Recording r;
         ASSERT_TRUE(test::OpenRecords(r, dir, RawRecords(c.written, std::vector<int16_t>(3, 1)),
                                       {{0, T0, c.claimed, 1}}, T0, T0 + c.claimed - 1));
-        const auto summary = HistorySummary::Build(r.history, {3, RawOrder::Signed});
+        const auto summary = HistorySummary::Build(r.history, {3, RawOrder::Signed, Curved});
         ASSERT_NE(summary, nullptr);
         EXPECT_LE(summary->MemoryBytes(), r.history.part->size / 32);
         std::vector<RawExtremes> extremes(3);

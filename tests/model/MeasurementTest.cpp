@@ -2,7 +2,7 @@
 // and minimum, maximum, mean and count of every sample from A to B, across a gap between runs, on
 // a log channel and a clamped one, over a damaged tail of records, with A after B, for both
 // recorder families, and over a long stretch that the walk counts by raw value; the same through
-// the summary pyramid, whose blocks give what they can and the walk the rest.
+// the summary pyramid, whose blocks give everything but a stretch with a record that cannot be read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +101,7 @@ TEST_P(MeasurementTest, SpansAgreeWithEverySample) {
         EXPECT_EQ(m.SampleCount(), c.samples) << c.name;
         ExpectSameSpans(m, BruteForce(r, c.a, c.b), c.name);
     }
-    // Through the pyramid: the damaged tail, the log and the clamped channel are walked.
+    // Through the pyramid: stretches over the damaged tail are walked.
     ASSERT_TRUE(r.summary.BuildNow());
     for (const Case& c : cases) {
         Measurement m = MeasureAtCursors(r, c.a, c.b, kAllChannels);
@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Families, MeasurementTest, ::testing::Values(uint8_t(0)
                          [](const auto& info) { return info.param == 0 ? "Signed" : "RangeFraction"; });
 
 // Two runs of 20,000 samples, so that stretches cover whole blocks of the pyramid's levels and
-// partial ends on both sides of the gap: a signed channel in its range (its sum from the blocks),
-// a log channel and a clamped one (walked), in both families.
+// partial ends on both sides of the gap: a channel in its range, a log channel and a clamped one,
+// in both families (values rounded to the channel's decimals in the range-fraction family).
 TEST(PyramidOrWalk, AgreesWithEverySampleOverBlocksAndTheGap) {
     constexpr uint32_t kRun = 20'000;
     constexpr int64_t kLaterRun = T0 + 100'000;

@@ -145,7 +145,9 @@ TEST_F(MeasuringCursors, AnchoredToTheirTimesAcrossAPanAndAZoom) {
         EXPECT_EQ(Canvas().MeasuringCursorTime(1), bTime) << step;
         for (int i = 0; i < 2; ++i) {
             const int column = Column(i);
-            if (column >= 0) EXPECT_EQ(TimeAt(column), Canvas().MeasuringCursorTime(i)) << step << " cursor " << i;
+            if (column >= 0) {
+                EXPECT_EQ(TimeAt(column), Canvas().MeasuringCursorTime(i)) << step << " cursor " << i;
+            }
         }
     };
     Canvas().Zoom(-0.2f);  // the middle 60 %: both stay in view, further apart
