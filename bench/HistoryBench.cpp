@@ -14,6 +14,7 @@
 #include "model/HistorySummary.h"
 #include "model/Recording.h"
 #include "model/RowSet.h"
+#include "model/SpanSummary.h"
 #include "model/TableCells.h"
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/LargeHistoryFile.h"
@@ -159,7 +160,7 @@ double AnonymousKilobytes() {
 
 // Each build starts on a fresh mapping, so it pays for touching every page of the file, as the
 // first build after opening a file does.
-void BuildSummary(benchmark::State& state, const std::string& path) {
+void BuildSummary(benchmark::State& state, const std::string& path, int channels) {
     uint64_t partBytes = 0;
     size_t summaryBytes = 0;
     double anonymousKilobytes = 0;
@@ -173,8 +174,11 @@ void BuildSummary(benchmark::State& state, const std::string& path) {
         partBytes = recording->history.part->size;
         const double before = AnonymousKilobytes();
         state.ResumeTiming();
-        // As the recording builds it: with the sums of the table's values.
-        const HistorySummary* summary = recording->summary.BuildNow();
+        // As a recording builds it: with the sums of the table's values (these files configure no
+        // channels, so the shape names them).
+        const Recording& r = *recording;
+        const auto summary = HistorySummary::Build(
+            r.history, {channels, RawOrder::Unsigned, [&r](int c, int16_t raw) { return TableValueDecoder(r, c)(raw); }});
         state.PauseTiming();
         if (!summary) state.SkipWithError("no summary");
         else summaryBytes = summary->MemoryBytes();
@@ -188,10 +192,10 @@ void BuildSummary(benchmark::State& state, const std::string& path) {
     state.counters["anonymousKiB"] = anonymousKilobytes;
 }
 
-void BM_BuildSummaryLinear256MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Linear(256)); }
+void BM_BuildSummaryLinear256MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Linear(256), 32); }
 BENCHMARK(BM_BuildSummaryLinear256MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BuildSummaryRing16MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Ring(16)); }
+void BM_BuildSummaryRing16MB(benchmark::State& state) { BuildSummary(state, BenchFiles::Get().Ring(16), 8); }
 BENCHMARK(BM_BuildSummaryRing16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
