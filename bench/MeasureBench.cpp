@@ -2,8 +2,8 @@
 // channels (a 320 MB file written to the temporary folder once and removed at the end):
 // - the walk over every sample from A to B: channel-samples per second;
 // - A–B statistics over the whole file with the summary pyramid against the walk, interleaved
-//   (the median ratio of the walk's time to the pyramid's, with its spread), on signed channels
-//   (whose sums the pyramid gives) and on range-fraction channels (whose sums it cannot give);
+//   (the median ratio of the walk's time to the pyramid's, with its spread), on signed and on
+//   range-fraction channels;
 // - the view's CSV (the table's texts, RFC 4180, byte-order mark) into a sink that only counts
 //   the bytes: rows and cells per second, and the anonymous memory above what the process held
 //   before (sampled while it writes), for 100,000 and 2,000,000 rows: it must not grow with them.
@@ -77,7 +77,7 @@ void BM_SpanStatisticsEverySample(benchmark::State& state) {
 BENCHMARK(BM_SpanStatisticsEverySample)->Arg(10'000)->Arg(kSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same file read as a signed recorder writes it, every channel's range wide enough that no
-// value is clamped: the pyramid gives every channel's sum.
+// value is clamped.
 Recording& TheSignedRecording() {
     static Recording recording;
     static const bool opened = [] {
