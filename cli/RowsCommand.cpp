@@ -116,11 +116,8 @@ RowSet TableRows(const HistoryStore& store, const RowsOptions& options) {
     RowSet rows;
     rows.rowStep = options.step;
     rows.descending = options.descending;
-    // A missing end is the store's end, but never on the far side of the given one: a range
-    // from after the data is empty, not swapped into the data.
-    int64_t from = options.from.value_or(std::min(store.FirstTime(), options.to.value_or(INT64_MAX)));
-    int64_t to = options.to.value_or(std::max(store.LastTime(), options.from.value_or(INT64_MIN)));
-    rows.SetTimeRange(store, from, to);
+    const TimeSpan span = SpanWithin(store, options.from, options.to);
+    rows.SetTimeRange(store, span.from, span.to);
     rows.Compute(store);
     return rows;
 }

@@ -68,8 +68,7 @@ int RunStats(const std::vector<std::string>& argsIn, ToolStreams io) {
         return UsageError(io.err, error, kStatsUsage);
     Recording recording;
     if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
-    const int64_t start = from.value_or(recording.history.FirstTime());
-    const int64_t end = to.value_or(recording.history.LastTime());
+    const auto [start, end] = SpanWithin(recording.history, from, to);
     if (end < start) {
         io.err << BuiltinString(text::SpanEndsBeforeStart) << '\n';
         return kExitRefused;

@@ -85,6 +85,11 @@ std::optional<int64_t> ParseTimeArgument(const std::string& text) {
     return int64_t(t);
 }
 
+TimeSpan SpanWithin(const HistoryStore& store, std::optional<int64_t> from, std::optional<int64_t> to) {
+    return {from.value_or(std::min(store.FirstTime(), to.value_or(INT64_MAX))),
+            to.value_or(std::max(store.LastTime(), from.value_or(INT64_MIN)))};
+}
+
 bool ReadTimeSpan(const Arguments& args, std::optional<int64_t>& from, std::optional<int64_t>& to, std::string& error,
                   BadTimeText wording) {
     for (const char* name : {"--from", "--to"}) {

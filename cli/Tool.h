@@ -56,6 +56,14 @@ enum class BadTimeText {
 bool ReadTimeSpan(const Arguments& args, std::optional<int64_t>& from, std::optional<int64_t>& to, std::string& error,
                   BadTimeText wording = BadTimeText::Plain);
 
+// The span a command covers: the given ends, a missing one the store's, but never on the far side
+// of the given other end (a span from after the data is empty, not swapped into the data).
+struct TimeSpan {
+    int64_t from = 0;
+    int64_t to = 0;
+};
+TimeSpan SpanWithin(const HistoryStore& store, std::optional<int64_t> from, std::optional<int64_t> to);
+
 // A whole number in decimal digits alone (no sign, no spaces) that fits T.
 template <typename T>
 bool ParseUnsigned(const std::string& text, T& value) {

@@ -72,8 +72,22 @@ TEST(StatsCommand, EndBeforeStartIsRefused) {
     EXPECT_EQ(run.exit, cli::kExitRefused);
     EXPECT_EQ(run.err, "结束时间早于开始时间。\n");
     EXPECT_EQ(run.out, "");
-    // A start after the file's end with the end left to the file's last time, likewise.
-    EXPECT_EQ(Tool({"stats", path, "--from", "2099-01-01 00:00:00"}).exit, cli::kExitRefused);
+}
+
+// A missing end is the file's last time, a missing start its first, but never past the given other
+// end: one bound beyond the data gives an empty span, as rows does, not an end before its start.
+TEST(StatsCommand, OneBoundBeyondTheDataIsAnEmptySpan) {
+    test::TempDir dir;
+    std::string path = StatsFile(dir);
+    const ToolRun empty = Tool({"stats", path, "--json", "--from", "2099-01-01 00:00:00", "--to", "2099-01-01 00:00:00"});
+    ASSERT_EQ(empty.exit, cli::kExitOk) << empty.err;
+    const std::pair<std::string, std::string> bounds[] = {{"--from", "2099-01-01 00:00:00"},
+                                                          {"--to", "2000-01-01 00:00:00"}};
+    for (const auto& [option, time] : bounds) {
+        const ToolRun run = Tool({"stats", path, "--json", option, time});
+        EXPECT_EQ(run.exit, cli::kExitOk) << option << ": " << run.err;
+        EXPECT_EQ(run.out, empty.out) << option;
+    }
 }
 
 // Each key keeps the list's text: a log channel's powers of ten in the table's exponent form, and
