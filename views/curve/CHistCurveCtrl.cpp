@@ -192,10 +192,18 @@ void CHistCurveCtrl::wheelEvent(QWheelEvent* event) {
 QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
     auto* menu = new QMenu(parent);
     const int language = canvas_.Language();
+    // Without a sample there is no time to take, mark, measure or export (it would say 1970).
+    const bool hasSamples = GetRecording() && GetRecording()->history.HasSamples();
+    const auto needsSamples = [](int command) {
+        return command == kSetStartTime || command == kSetEndTime || command == kAddLabel ||
+               command == command::CurveAbCursors || command == command::CurveExportViewCsv ||
+               command == command::CurveSavePicture;
+    };
     for (int command = 0; command < kCurveMenuItemCount; ++command) {
         QAction* action = menu->addAction(QString::fromUtf8(CurveMenuText(language, command, canvas_.cursorEnabled)));
         action->setData(command);
-        action->setEnabled(editor_ || (command != kAddLabel && command != kManageLabels));
+        action->setEnabled((editor_ || (command != kAddLabel && command != kManageLabels)) &&
+                           (hasSamples || !needsSamples(command)));
     }
     menu->addSeparator();
     struct Item {
@@ -208,6 +216,7 @@ QMenu* CHistCurveCtrl::CreateContextMenu(QWidget* parent) const {
                       Item{command::CurveSavePicture, text::CurveMenuSavePicture}}) {
         QAction* action = menu->addAction(LoadText(item.text));
         action->setData(item.command);
+        action->setEnabled(hasSamples || !needsSamples(item.command));
         if (item.command == command::CurveAbCursors) {
             action->setCheckable(true);
             action->setChecked(canvas_.MeasuringCursorsShown());

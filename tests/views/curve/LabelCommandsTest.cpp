@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "model/DemoRecording.h"
 #include "resources/ResourceIds.h"
@@ -77,6 +78,19 @@ TEST_F(LabelCommands, TheMenuOffersTheLabelCommandsWithAnEditor) {
     menu.reset(control.CreateContextMenu(nullptr));
     EXPECT_FALSE(menu->actions().at(3)->isEnabled());
     EXPECT_FALSE(menu->actions().at(4)->isEnabled());
+}
+
+// A recording without samples has no time to set, label, measure or export (it would say 1970):
+// those items are off; the cursor switch, the label manager, copy and the envelope stay.
+TEST_F(LabelCommands, ARecordingWithoutSamplesOffersNoCommandThatTakesATime) {
+    recording.history.Clear();
+    control.SetRecording(&recording);
+    std::unique_ptr<QMenu> menu(control.CreateContextMenu(nullptr));
+    const std::set<int> offered{2, 4, command::CurveCopyPicture, command::CurveEnvelope};
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        EXPECT_EQ(action->isEnabled(), offered.count(action->data().toInt()) > 0) << action->data().toInt();
+    }
 }
 
 TEST_F(LabelCommands, ALabelAddedAtTheCursorIsDrawnAtTheCursorsColumn) {
