@@ -163,6 +163,7 @@ std::unique_ptr<HistorySummary> HistorySummary::Build(const HistoryStore& store,
     summary->base_ = SampleNumber(store.FirstSample());
     summary->samples_ = uint64_t(store.LastSample()) - uint64_t(store.FirstSample()) + 1;
     summary->stretches_ = store.StoredStretches();
+    summary->stretches_.shrink_to_fit();  // counted by size below
 
     // The finest block that keeps the summary within its share of the history part.
     const uint64_t budget = std::max<uint64_t>(store.part->size / 32, kSmallestBudget);
@@ -201,7 +202,11 @@ size_t HistorySummary::MemoryBytes() const {
 
 std::vector<double> HistorySummary::ValueTable() const {
     std::vector<double> table;
-    if (!shape_.value) return table;
+    // Worth its 512 KB per channel only where there are more records than raw values to look up;
+    // shorter histories ask the value function as they read.
+    uint64_t stored = 0;
+    for (const StoredStretch& stretch : stretches_) stored += uint64_t(stretch.last) - stretch.first + 1;
+    if (!shape_.value || stored < kRawValues) return table;
     table.resize(size_t(shape_.channels) * kRawValues);
     for (int c = 0; c < shape_.channels; ++c)
         for (size_t raw = 0; raw < kRawValues; ++raw)
@@ -246,9 +251,11 @@ bool HistorySummary::ReadStretches(uint64_t finestBlock, const std::atomic<bool>
             }
             AddRecordKeys(span.bytes, span.count, length, shape_.channels, bias, &finest.low[block * channels],
                           &finest.high[block * channels], &summed.sum[block / kLevelFactor * channels]);
+            double* valueSums = shape_.value ? &summed.valueSum[block / kLevelFactor * channels] : nullptr;
             if (!values.empty())
-                AddTableValues(span.bytes, span.count, length, shape_.channels, values.data(),
-                               &summed.valueSum[block / kLevelFactor * channels]);
+                AddTableValues(span.bytes, span.count, length, shape_.channels, values.data(), valueSums);
+            else if (valueSums)
+                AddValues(span.bytes, span.count, length, shape_.channels, shape_.value, valueSums);
             n += uint64_t(span.count);
             done += uint64_t(span.count);
             if (samplesDone) samplesDone->store(done, std::memory_order_relaxed);

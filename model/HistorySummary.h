@@ -110,7 +110,8 @@ private:
 
     HistorySummary(const HistoryStore& store, Shape shape);
     bool ReadStretches(uint64_t finestBlock, const std::atomic<bool>* cancel, std::atomic<uint64_t>* samplesDone);
-    // Every channel's value of every raw value (channel × 65,536), for the pass over the records.
+    // Every channel's value of every raw value (channel × 65,536), for the pass over the records;
+    // empty without a value function or for a history of fewer records than raw values.
     std::vector<double> ValueTable() const;
     void BuildCoarserLevels();
     RangeStatus Query(SampleNumber first, SampleNumber last, int fromLevel, Accumulator& into) const;

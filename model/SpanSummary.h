@@ -65,7 +65,7 @@ public:
 // walk where it has not. Minimum and maximum come from the pyramid's raw extremes (decoding is
 // monotonic in the raw value), the sum from its blocks' sums of the table's values, each range
 // being whole blocks and two partial ends read from the file. A stretch holding a record that
-// cannot be read is walked.
+// cannot be read is walked whole.
 class PyramidOrWalk : public SpanSummarizer {
 public:
     bool Summarize(const Recording& recording, std::span<const int> channels, SampleNumber first, SampleNumber last,

@@ -1,6 +1,8 @@
 #include "model/SummaryBuilder.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 
 #include "model/Recording.h"
 #include "model/SpanSummary.h"
@@ -20,6 +22,21 @@ HistorySummary::Shape SummaryBuilder::ShapeOfRecording() const {
             std::move(value)};
 }
 
+namespace {
+
+// A summary that cannot be made (out of memory) leaves the curve point-sampled; it never ends the
+// program from the build's thread.
+std::unique_ptr<HistorySummary> BuildOrNothing(const HistoryStore& store, HistorySummary::Shape shape,
+                                               const std::atomic<bool>* cancel, std::atomic<uint64_t>* done) {
+    try {
+        return HistorySummary::Build(store, std::move(shape), cancel, done);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 const HistorySummary* SummaryBuilder::Request(Listener ended) {
     std::lock_guard lock(mutex_);
     if (state_ == State::Ready || state_ == State::Unavailable) return summary_.get();
@@ -29,9 +46,15 @@ const HistorySummary* SummaryBuilder::Request(Listener ended) {
         uint64_t total = 0;
         for (const StoredStretch& stretch : recording_.history.StoredStretches()) total += stretch.last - stretch.first + 1;
         samplesTotal_ = total;
-        thread_ = std::thread([this, shape = ShapeOfRecording()] {
-            Finish(HistorySummary::Build(recording_.history, shape, &cancel_, &samplesDone_));
-        });
+        try {
+            thread_ = std::thread([this, shape = ShapeOfRecording()] {
+                Finish(BuildOrNothing(recording_.history, shape, &cancel_, &samplesDone_));
+            });
+        } catch (const std::system_error&) {
+            // No thread to build on: no summary, and no one waits for one.
+            state_ = State::Unavailable;
+            listeners_.clear();
+        }
     }
     return nullptr;
 }
@@ -42,7 +65,7 @@ const HistorySummary* SummaryBuilder::BuildNow() {
         state_ = State::Building;
         const HistorySummary::Shape shape = ShapeOfRecording();
         lock.unlock();
-        Finish(HistorySummary::Build(recording_.history, shape, &cancel_, &samplesDone_));
+        Finish(BuildOrNothing(recording_.history, shape, &cancel_, &samplesDone_));
         lock.lock();
     } else if (state_ == State::Building) {
         lock.unlock();

@@ -121,7 +121,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
         source.SetLabels(StoredLabels(recording->labels));
     }
     source.interval = canvas.Interval();
-    if (canvas.EnvelopeOn()) source.envelope = source.recording->summary.BuildNow();
+    if (recording && canvas.EnvelopeOn()) source.envelope = recording->summary.BuildNow();
     return source;
 }
 
