@@ -22,8 +22,9 @@ CQRBApp::CQRBApp(int& argc, char** argv) : QApplication(argc, argv), instance_(s
     // Desktops match the windows with the desktop entry (its icon and name) by this.
     setDesktopFileName(QStringLiteral("qrb"));
     setWindowIcon(AppIcon());
-    // Again now that the application has its name: where the executable's folder is not writable,
-    // the settings file lies in the user's configuration folder named after the application.
+    // Again now that the application has its name: for an installed program, or where the
+    // executable's folder is not writable, the settings file lies in the user's configuration
+    // folder named after the application.
     settings.filePath = SettingsFilePath();
     SetRunSettings(&settings);
     InstallFontSubstitutions();

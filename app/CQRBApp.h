@@ -22,7 +22,7 @@ public:
     // no main window).
     bool InitInstance();
     // Fixes the run's interface language after the settings are loaded: from the system's locale
-    // when the settings name none, its resources from `directory` (the executable's by default)
+    // when the settings name none, its resources from `directory` (the program's data folder by default)
     // and Qt's translations for Qt's own dialogs; then the print settings again, whose default
     // title is a text of the language.
     static void StartLanguage(AppSettings& settings, const QString& directory = QString());

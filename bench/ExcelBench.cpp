@@ -12,13 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/ProcessStatus.h"
 #include "export/ExcelWorkbook.h"
 #include "export/WrittenWorkbook.h"
 #include "model/Recording.h"
@@ -132,15 +132,6 @@ void Measure(Times& best, Work work) {
     best.wall = std::min(best.wall, wall.count());
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-double StatusKilobytes(const std::string& name) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(name + ":", 0) == 0) return std::atof(line.c_str() + name.size() + 1);
-    return 0;
-}
-
 // Lets the peak resident size start again from the present one.
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -163,13 +154,13 @@ void BM_ExcelExportAgainstBareLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
             std::filesystem::remove(request.path);
-            double before = StatusKilobytes("VmRSS");
+            double before = bench::StatusKilobytes("VmRSS");
             ResetPeakMemory();
             Measure(exported, [&] {
                 if (WriteExcelWorkbook(recording, request).status != ExcelExportStatus::Written)
                     state.SkipWithError("the export failed");
             });
-            peakMegabytes = std::max(peakMegabytes, (StatusKilobytes("VmHWM") - before) / 1024);
+            peakMegabytes = std::max(peakMegabytes, (bench::StatusKilobytes("VmHWM") - before) / 1024);
             Measure(bare, [&] {
                 if (!WriteBare(cells, Folder().File("bare.xlsx"))) state.SkipWithError("the bare loop failed");
             });

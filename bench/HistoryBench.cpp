@@ -5,16 +5,16 @@
 // temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "bench/ProcessStatus.h"
 #include "model/FileImage.h"
 #include "model/HistorySummary.h"
 #include "model/Recording.h"
 #include "model/RowSet.h"
-#include "model/SpanSummary.h"
 #include "model/TableCells.h"
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/LargeHistoryFile.h"
@@ -149,40 +149,30 @@ BENCHMARK(BM_Rows32ChannelsLinear256MB)->Unit(benchmark::kMillisecond);
 void BM_Rows8ChannelsRing16MB(benchmark::State& state) { Rows(state, BenchFiles::Get().Ring(16), 8); }
 BENCHMARK(BM_Rows8ChannelsRing16MB)->Unit(benchmark::kMillisecond);
 
-// Kilobytes of anonymous memory the process holds (touched pages of the mapped file do not count).
-double AnonymousKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8);
-    return 0;
-}
-
 // Each build starts on a fresh mapping, so it pays for touching every page of the file, as the
 // first build after opening a file does.
 void BuildSummary(benchmark::State& state, const std::string& path, int channels) {
     uint64_t partBytes = 0;
     size_t summaryBytes = 0;
     double anonymousKilobytes = 0;
+    std::unique_ptr<Recording> recording;
     for (auto _ : state) {
         state.PauseTiming();
-        auto recording = std::make_unique<Recording>();
+        recording = std::make_unique<Recording>();  // the last one goes outside the timing
         if (LoadRecording(*recording, path) != LoadResult::Loaded) {
             state.SkipWithError("the file did not load");
             return;
         }
+        // These files configure no channels: as many as the records hold.
+        recording->config.channelCount = uint16_t(channels);
         partBytes = recording->history.part->size;
-        const double before = AnonymousKilobytes();
+        const double before = bench::StatusKilobytes("RssAnon");
         state.ResumeTiming();
-        // As a recording builds it: with the sums of the table's values (these files configure no
-        // channels, so the shape names them).
-        const Recording& r = *recording;
-        const auto summary = HistorySummary::Build(
-            r.history, {channels, RawOrder::Unsigned, [&r](int c, int16_t raw) { return TableValueDecoder(r, c)(raw); }});
+        const HistorySummary* summary = recording->summary.BuildNow();  // as the program builds it
         state.PauseTiming();
         if (!summary) state.SkipWithError("no summary");
         else summaryBytes = summary->MemoryBytes();
-        anonymousKilobytes = AnonymousKilobytes() - before;
+        anonymousKilobytes = bench::StatusKilobytes("RssAnon") - before;
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations() * partBytes));

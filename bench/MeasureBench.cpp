@@ -10,11 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bench/Interleave.h"
+#include "bench/ProcessStatus.h"
 #include "model/CsvTable.h"
 #include "model/Measurement.h"
 #include "model/Recording.h"
@@ -112,16 +111,6 @@ void BM_SpanStatisticsPyramidAgainstWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SpanStatisticsPyramidAgainstWalk)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Kilobytes of a line of /proc/self/status.
-double StatusKilobytes(const char* name) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(name) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + key.size());
-    return 0;
-}
-
 void BM_ViewCsv(benchmark::State& state) {
     const Recording& recording = TheRecording();
     CsvTable table;
@@ -133,10 +122,10 @@ void BM_ViewCsv(benchmark::State& state) {
     uint64_t bytes = 0, rows = 0;
     double before = 0, peak = 0;
     for (auto _ : state) {
-        before = StatusKilobytes("RssAnon");
+        before = bench::StatusKilobytes("RssAnon");
         CsvProgress progress;
         // Every 1,024 rows: the anonymous memory while it writes.
-        progress.row = [&peak](uint64_t, uint64_t) { peak = std::max(peak, StatusKilobytes("RssAnon")); };
+        progress.row = [&peak](uint64_t, uint64_t) { peak = std::max(peak, bench::StatusKilobytes("RssAnon")); };
         const CsvStatus status = WriteCsv(recording, table, [&bytes](std::string_view chunk) {
             bytes += chunk.size();
             return true;

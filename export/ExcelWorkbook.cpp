@@ -127,8 +127,8 @@ private:
 
     bool WriteRow(const RowCursor& cursor, lxw_row_t row, uint64_t index) {
         if (!Check(worksheet_write_number(sheet_, row, kRowNumberColumn, double(index + 1), nullptr))) return false;
-        std::string time = SampleTimeText(cursor);
-        if (!Check(worksheet_write_string(sheet_, row, kTimeColumn, time.c_str(), nullptr))) return false;
+        const std::string_view time = times_.Text(cursor.Time());  // ends in the text's own '\0'
+        if (!Check(worksheet_write_string(sheet_, row, kTimeColumn, time.data(), nullptr))) return false;
         for (size_t i = 0; i < columns_.size(); ++i) {
             const NumericCell cell = DataNumber(recording_, columns_[i], cursor);
             if (!Check(worksheet_write_number(sheet_, row, kFirstDataColumn + lxw_col_t(i), cell.value, columnFormats_[i])))
@@ -173,6 +173,7 @@ private:
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     std::vector<lxw_format*> columnFormats_;  // one per data column
+    RowTimeTexts times_;
     ExcelExportResult result_;
 };
 

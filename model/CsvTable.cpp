@@ -1,6 +1,5 @@
 #include "model/CsvTable.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -70,42 +69,6 @@ private:
     bool lineStart_ = true;
 };
 
-// The time cells of rows in ascending time: the local date and hour are worked out once per
-// hour, minutes and seconds from the seconds since the hour began. The offset from UTC changes
-// only at the start of a local hour (a daylight saving change), where a new hour begins anyway.
-class TimeTexts {
-public:
-    std::string_view Text(int64_t t) {
-        const bool sameHour = t >= hourStart_ && t - hourStart_ < 3600 && t >= lastTime_;
-        if (!sameHour) {
-            text_ = FormatLocalTime(t);
-            const int minutes = Digits(14), seconds = Digits(17);
-            // A text of another form (a year past 9999) is not taken apart.
-            hourStart_ = text_.size() == 19 && minutes >= 0 && seconds >= 0 ? t - minutes * 60 - seconds : INT64_MAX;
-        } else {
-            const int64_t within = t - hourStart_;
-            SetDigits(14, int(within / 60));
-            SetDigits(17, int(within % 60));
-        }
-        lastTime_ = t;
-        return text_;
-    }
-
-private:
-    int Digits(size_t at) const {
-        if (at + 2 > text_.size() || !std::isdigit(uint8_t(text_[at])) || !std::isdigit(uint8_t(text_[at + 1]))) return -1;
-        return (text_[at] - '0') * 10 + (text_[at + 1] - '0');
-    }
-    void SetDigits(size_t at, int value) {
-        text_[at] = char('0' + value / 10);
-        text_[at + 1] = char('0' + value % 10);
-    }
-
-    std::string text_;
-    int64_t hourStart_ = INT64_MAX;
-    int64_t lastTime_ = INT64_MIN;
-};
-
 bool Cancelled(const CsvProgress& progress) {
     return progress.cancel && progress.cancel->load(std::memory_order_relaxed);
 }
@@ -127,7 +90,7 @@ CsvStatus WriteCsv(const Recording& recording, const CsvTable& table, const CsvS
     if (!out.EndLine()) return CsvStatus::Failed;
     const uint64_t rows = std::min<uint64_t>(uint64_t(std::max(table.rows.rowCount, 0)), table.rowLimit);
     RowCursor cursor(recording, table.rows);
-    TimeTexts times;
+    RowTimeTexts times;
     for (uint64_t row = 0; row < rows; ++row) {
         if (row % kRowsBetweenChecks == 0) {
             if (Cancelled(progress)) return CsvStatus::Cancelled;

@@ -76,9 +76,9 @@ bool WriteAll(int fd, const void* bytes, size_t length, int& error) {
     const char* at = static_cast<const char*>(bytes);
     while (length > 0) {
         ssize_t written = ::write(fd, at, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {  // a write that takes nothing would never end
+            error = written < 0 ? errno : EIO;
             return false;
         }
         at += written;

@@ -1,6 +1,7 @@
 #include "model/TableCells.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -65,6 +66,32 @@ std::string SampleTimeText(const Recording& recording, SampleNumber sample) {
 }
 
 std::string SampleTimeText(const RowCursor& cursor) { return FormatLocalTime(cursor.Time()); }
+
+std::string_view RowTimeTexts::Text(int64_t t) {
+    const bool sameHour = t >= hourStart_ && t - hourStart_ < 3600 && t >= lastTime_;
+    if (!sameHour) {
+        text_ = FormatLocalTime(t);
+        const int minutes = Digits(14), seconds = Digits(17);
+        // A text of another form (a year past 9999) is not taken apart.
+        hourStart_ = text_.size() == 19 && minutes >= 0 && seconds >= 0 ? t - minutes * 60 - seconds : INT64_MAX;
+    } else {
+        const int64_t within = t - hourStart_;
+        SetDigits(14, int(within / 60));
+        SetDigits(17, int(within % 60));
+    }
+    lastTime_ = t;
+    return text_;
+}
+
+int RowTimeTexts::Digits(size_t at) const {
+    if (at + 2 > text_.size() || !std::isdigit(uint8_t(text_[at])) || !std::isdigit(uint8_t(text_[at + 1]))) return -1;
+    return (text_[at] - '0') * 10 + (text_[at + 1] - '0');
+}
+
+void RowTimeTexts::SetDigits(size_t at, int value) {
+    text_[at] = char('0' + value / 10);
+    text_[at + 1] = char('0' + value % 10);
+}
 
 namespace {
 

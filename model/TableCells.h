@@ -4,6 +4,7 @@
 // none of them holds a copy of the data: every cell is decoded from the store when asked for,
 // by sample number or at a row cursor.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Recording.h"
@@ -61,6 +62,23 @@ std::string RowNumberText(int64_t row);
 // Time cell: the sample's time as local time "%Y-%m-%d %H:%M:%S" (second 0 when no run holds it).
 std::string SampleTimeText(const Recording& recording, SampleNumber sample);
 std::string SampleTimeText(const RowCursor& cursor);
+
+// The same time texts for rows in ascending time, as an export writes them: the local date and
+// hour are worked out once per hour, minutes and seconds from the seconds since the hour began
+// (the offset from UTC changes only at the start of a local hour, where a new hour begins
+// anyway). Rows in another order are formatted one by one.
+class RowTimeTexts {
+public:
+    std::string_view Text(int64_t t);
+
+private:
+    int Digits(size_t at) const;
+    void SetDigits(size_t at, int value);
+
+    std::string text_;
+    int64_t hourStart_ = INT64_MAX;
+    int64_t lastTime_ = INT64_MIN;
+};
 // A data cell of sample `sample`: the value with the channel's decimals, or 10^x in exponent form
 // for a log channel, or an F0 value with two decimals; kUndecodableText when decoding fails
 // (never in alarm).

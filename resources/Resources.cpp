@@ -1,6 +1,5 @@
 #include "resources/Resources.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 

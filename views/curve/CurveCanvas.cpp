@@ -57,10 +57,6 @@ int CurveCanvas::Language() const { return settings_ ? settings_->misc.language 
 
 bool CurveCanvas::EnvelopeOn() const { return settings_ ? settings_->curveEnvelope : Settings().curveEnvelope; }
 
-const HistorySummary* CurveCanvas::Envelope() const {
-    return EnvelopeOn() && recording_ ? recording_->summary.Ready() : nullptr;
-}
-
 const HistorySummary* CurveCanvas::EnvelopeForDrawing() {
     envelopePending_ = false;
     if (!EnvelopeOn() || !recording_) return nullptr;

@@ -99,8 +99,6 @@ public:
     // The min/max envelope, while the settings' option is on: drawing asks the recording for its
     // summary and draws with it once built; until then point-sampled, as with the option off.
     bool EnvelopeOn() const;
-    // The summary the envelope draws with now; null with the option off or while it is built.
-    const HistorySummary* Envelope() const;
     // Whether the last drawing wanted the envelope and drew without it, the summary still being built.
     bool EnvelopePending() const { return envelopePending_; }
     // Called on the summary's build thread when the build the canvas waits for has ended (the
