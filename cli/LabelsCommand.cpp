@@ -41,6 +41,8 @@ std::string Refusal(LabelError error, const Recording& r, int index) {
             return std::string("the file could not be written: ") + std::strerror(r.container.lastError);
         case LabelError::ReadOnly:
             return "the file is read-only: its labels cannot change";
+        case LabelError::OutsideFiles:
+            return "no linked file's span holds the label's time";
         case LabelError::None:
             break;
     }

@@ -59,6 +59,19 @@ void HistoryStore::Clear() {
     interval = 0;
     recordLength = 0;
     headerSize = blockCount = totalSamples = pageMode = 0;
+    linkedSources.clear();
+}
+
+HistorySource HistoryStore::SourceOf(const HistorySegment& s) const {
+    if (linkedSources.empty()) return {container, part, pageMode};
+    return s.source < linkedSources.size() ? linkedSources[s.source] : HistorySource{};
+}
+
+uint64_t HistoryStore::HistoryPartBytes() const {
+    if (linkedSources.empty()) return part ? part->size : 0;
+    uint64_t bytes = 0;
+    for (const HistorySource& source : linkedSources) bytes += source.part ? source.part->size : 0;
+    return bytes;
 }
 
 SampleNumber HistoryStore::TakeSampleNumbers(uint32_t count) {
@@ -68,7 +81,8 @@ SampleNumber HistoryStore::TakeSampleNumbers(uint32_t count) {
 }
 
 bool HistoryStore::AppendSegment(HistorySegment segment) {
-    if (segments.size() >= size_t(kMaxSegments)) return false;
+    // The limit is a single file's: a linked store holds the segments of all its files.
+    if (segments.size() >= size_t(kMaxSegments) && linkedSources.empty()) return false;
     segment.lastSample = TakeSampleNumbers(segment.count);
     segment.firstSample = segment.lastSample - std::min(segment.count, segment.lastSample + 1) + 1;
     segments.push_back(segment);
@@ -258,26 +272,29 @@ int32_t HistoryStore::SampleAtTime(const HistoryRun* run, int64_t t) const {
 }
 
 bool HistoryStore::Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const {
-    if (!part || k < 0 || column < 0) return false;
+    const HistorySource source = SourceOf(s);
+    if (!source.part || k < 0 || column < 0) return false;
+    k += s.skippedRecords;
     uint64_t length = recordLength;
     // A column past the record would read another record, or bytes past the segment.
     if (2 * uint64_t(column) + 2 > length) return false;
     uint64_t within;
-    if (pageMode == 1) {
+    if (source.pageMode == 1) {
         uint64_t perPage = length ? kPageSize / length : 0;
         if (perPage == 0) return false;
         within = (uint64_t(k) / perPage) * kPageSize + (uint64_t(k) % perPage) * length;
     } else {
         within = uint64_t(k) * length;
     }
-    offset = uint64_t(part->dataOffset) + s.dataOffset + within + 2 * uint64_t(column);
+    offset = uint64_t(source.part->dataOffset) + s.dataOffset + within + 2 * uint64_t(column);
     return true;
 }
 
-bool HistoryStore::ReadAt(uint64_t offset, void* out, size_t length) const {
+bool HistoryStore::ReadAt(const HistorySegment& s, uint64_t offset, void* out, size_t length) const {
     // A read that would pass the end of the file fails and leaves the output as it was: a
     // segment of a damaged file may claim more records than the file holds.
-    return container && container->FileBytes().Copy(size_t(offset), out, length);
+    const ContainerFile* file = SourceOf(s).container;
+    return file && file->FileBytes().Copy(size_t(offset), out, length);
 }
 
 bool HistoryStore::PlaceOfSample(SampleNumber n, SamplePlace& place) const {
@@ -295,7 +312,7 @@ bool HistoryStore::RawAtPlace(const SamplePlace& place, int column, int16_t& out
     const HistorySegment* s = place.segment;
     uint64_t offset;
     if (!s || !Position(*s, int64_t(place.sample) - int64_t(s->firstSample), column, offset)) return false;
-    return ReadAt(offset, &out, sizeof out);
+    return ReadAt(*s, offset, &out, sizeof out);
 }
 
 int64_t HistoryStore::TimeAtPlace(const SamplePlace& place) const {
@@ -330,7 +347,7 @@ bool HistoryStore::RecordAtSample(SampleNumber n, std::span<uint8_t> record, int
     const HistorySegment& s = *place.segment;
     uint64_t offset;
     if (!Position(s, int64_t(place.sample) - int64_t(s.firstSample), 0, offset) ||
-        !ReadAt(offset, record.data(), recordLength))
+        !ReadAt(s, offset, record.data(), recordLength))
         return false;
     if (time) *time = TimeAtPlace(place);
     if (number) *number = place.sample;
@@ -348,7 +365,7 @@ int HistoryStore::ReadRecordsFrom(int64_t t, std::span<uint8_t> buffer) const {
     // The copy ends before the first record that cannot be read.
     for (int64_t i = 0; i < n; ++i) {
         uint64_t offset;
-        if (!Position(*s, k0 + i, 0, offset) || !ReadAt(offset, buffer.data() + i * recordLength, recordLength))
+        if (!Position(*s, k0 + i, 0, offset) || !ReadAt(*s, offset, buffer.data() + i * recordLength, recordLength))
             return int(i);
     }
     return int(n);
@@ -384,14 +401,15 @@ std::vector<StoredStretch> HistoryStore::StoredStretches() const {
 
 RecordSpan HistoryStore::RecordsFrom(const HistorySegment& s, int64_t k, int64_t wanted) const {
     uint64_t offset;
-    if (wanted <= 0 || !container || !Position(s, k, 0, offset)) return {};
-    const ByteReader file = container->FileBytes();
+    const HistorySource source = SourceOf(s);
+    if (wanted <= 0 || !source.container || !Position(s, k, 0, offset)) return {};
+    const ByteReader file = source.container->FileBytes();
     const uint64_t length = recordLength;
     if (!file.Has(size_t(offset), size_t(length))) return {};
     int64_t count = std::min<int64_t>(wanted, int64_t((file.size() - offset - length) / length) + 1);
-    if (pageMode == 1) {
+    if (source.pageMode == 1) {
         const int64_t perPage = int64_t(kPageSize / length);
-        count = std::min(count, perPage - k % perPage);
+        count = std::min(count, perPage - (k + s.skippedRecords) % perPage);
     }
     return {file.data() + offset, count};
 }

@@ -36,6 +36,12 @@ struct SamplePlace {
 struct HistorySegment {
     uint32_t dataOffset = 0;  // from the start of the history part
     uint32_t dataSize = 0;
+    // Records of the segment's data that lie before its first sample (a linked recording starts a
+    // file's segment where that file's shown range starts).
+    uint32_t skippedRecords = 0;
+    // The file the records lie in: an index into the store's linked sources; 0 in a store of one
+    // file, which reads its own.
+    uint16_t source = 0;
     uint16_t recordLength = 0;
     uint16_t channelCount = 0;
     double interval = 0;
@@ -60,6 +66,13 @@ struct StoredStretch {
 struct RecordSpan {
     const uint8_t* bytes = nullptr;
     int64_t count = 0;
+};
+
+// One file a linked store reads: its mapped bytes and its history part's layout.
+struct HistorySource {
+    const ContainerFile* container = nullptr;
+    const CQRBXDocPart* part = nullptr;
+    uint32_t pageMode = 0;
 };
 
 struct HistoryRun {
@@ -138,6 +151,13 @@ public:
     int64_t SnapTime(int64_t t, LookupMode mode) const;
     int ExtraColumn(int id) const;  // -1 when none
 
+    // The file a segment's records lie in: one of the linked sources, or the store's own file.
+    HistorySource SourceOf(const HistorySegment& s) const;
+    // Whether the store reads a history part at all (its own, or those of linked files).
+    bool HasHistoryPart() const { return part || !linkedSources.empty(); }
+    // The bytes of the history parts the store reads.
+    uint64_t HistoryPartBytes() const;
+
     const ContainerFile* container = nullptr;
     const CQRBXDocPart* part = nullptr;
     char historyTag[16] = {};
@@ -158,6 +178,8 @@ public:
     uint32_t blockCount = 0;
     uint32_t totalSamples = 0;
     uint32_t pageMode = 0;
+    // The files of a linked recording, by segment source; empty for a store of one file.
+    std::vector<HistorySource> linkedSources;
 
     int SegmentCount() const { return int(segments.size()); }
 
@@ -173,8 +195,9 @@ private:
     const HistorySegment* SegmentBySample(const HistoryRun& run, SampleNumber& n) const;
     // File offset of column `column` of record k of segment s; false when it cannot exist.
     bool Position(const HistorySegment& s, int64_t k, int column, uint64_t& offset) const;
-    // Copies length bytes at a file offset; false when they do not lie wholly inside the file.
-    bool ReadAt(uint64_t offset, void* out, size_t length) const;
+    // Copies length bytes at an offset of the segment's file; false when they do not lie wholly
+    // inside it.
+    bool ReadAt(const HistorySegment& s, uint64_t offset, void* out, size_t length) const;
     void BuildRuns();
 };
 

@@ -157,7 +157,7 @@ std::unique_ptr<HistorySummary> HistorySummary::Build(const HistoryStore& store,
                                                       const std::atomic<bool>* cancel,
                                                       std::atomic<uint64_t>* samplesDone) {
     shape.channels = std::min({shape.channels, kMaxSummaryChannels, int(store.RecordLength() / 2)});
-    if (shape.channels <= 0 || !store.part || store.FirstSample() < 0 || store.LastSample() < store.FirstSample())
+    if (shape.channels <= 0 || !store.HasHistoryPart() || store.FirstSample() < 0 || store.LastSample() < store.FirstSample())
         return nullptr;
     std::unique_ptr<HistorySummary> summary(new HistorySummary(store, shape));
     summary->base_ = SampleNumber(store.FirstSample());
@@ -166,7 +166,7 @@ std::unique_ptr<HistorySummary> HistorySummary::Build(const HistoryStore& store,
     summary->stretches_.shrink_to_fit();  // counted by size below
 
     // The finest block that keeps the summary within its share of the history part.
-    const uint64_t budget = std::max<uint64_t>(store.part->size / 32, kSmallestBudget);
+    const uint64_t budget = std::max<uint64_t>(store.HistoryPartBytes() / 32, kSmallestBudget);
     const uint64_t fixed = sizeof(HistorySummary) + summary->stretches_.size() * sizeof(StoredStretch);
     // Per block and channel: the extremes, and above the finest level the sums.
     const uint64_t summed = shape.value ? 20 : 12;

@@ -115,7 +115,98 @@ void ReadLabels(Recording& recording, const CQRBXDocPart& part) {
     store.count = uint16_t(count);
 }
 
+namespace {
+
+// ---- Labels of a linked recording: each goes to the file whose span holds its time -----------
+
+// The file whose span holds t: the newest such file, which supplies the seconds where two meet.
+Recording* FileHolding(Recording& recording, int64_t t) {
+    for (auto file = recording.linkedFiles.rbegin(); file != recording.linkedFiles.rend(); ++file) {
+        const int64_t reach = std::max<int64_t>(int64_t(file->recording->history.interval) - 1, 0);
+        if (file->hasSamples && file->firstTime <= t && t <= file->lastTime + reach) return file->recording.get();
+    }
+    return nullptr;
+}
+
+bool AddLinkedLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error) {
+    Recording* file = FileHolding(recording, time);
+    if (!file) return Refuse(error, LabelError::OutsideFiles);
+    return AddLabel(*file, time, text, error);
+}
+
+bool RemoveLinkedLabel(Recording& recording, int index, LabelError* error) {
+    for (LinkedFile& file : recording.linkedFiles) {
+        const int count = int(StoredLabels(file.recording->labels).size());
+        if (index >= 0 && index < count) return RemoveLabel(*file.recording, index, error);
+        index -= count;
+    }
+    return Refuse(error, LabelError::NoSuchLabel);
+}
+
+// Every file that holds labels is checked before any is cleared.
+bool ClearLinkedLabels(Recording& recording, LabelError* error) {
+    for (const LinkedFile& file : recording.linkedFiles) {
+        if (StoredLabels(file.recording->labels).empty()) continue;
+        if (LabelError refusal = StoreRefusal(*file.recording); refusal != LabelError::None) return Refuse(error, refusal);
+    }
+    for (LinkedFile& file : recording.linkedFiles)
+        if (!StoredLabels(file.recording->labels).empty() && !ClearLabels(*file.recording, error)) return false;
+    if (error) *error = LabelError::None;
+    return true;
+}
+
+// Each label is given to its file and checked before anything is written; then every file whose
+// list changes gets its new list in one write.
+bool ReplaceLinkedLabels(Recording& recording, std::span<const LabelDraft> labels, LabelError* error, int* refused) {
+    std::vector<std::vector<LabelDraft>> perFile(recording.linkedFiles.size());
+    auto refuse = [&](size_t i, LabelError reason) {
+        if (refused) *refused = int(i);
+        return Refuse(error, reason);
+    };
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Recording* file = FileHolding(recording, labels[i].time);
+        if (!file) return refuse(i, LabelError::OutsideFiles);
+        TimeLabel label;
+        if (LabelError reason = MakeLabel(labels[i].time, labels[i].text, label); reason != LabelError::None)
+            return refuse(i, reason);
+        size_t f = 0;
+        while (recording.linkedFiles[f].recording.get() != file) ++f;
+        if (LabelError refusal = StoreRefusal(*file); refusal != LabelError::None) return refuse(i, refusal);
+        if (perFile[f].size() >= file->labels.capacity) return refuse(i, LabelError::Full);
+        perFile[f].push_back(labels[i]);
+    }
+    for (size_t f = 0; f < perFile.size(); ++f) {
+        Recording& file = *recording.linkedFiles[f].recording;
+        if (perFile[f].empty() && StoredLabels(file.labels).empty()) continue;
+        if (LabelError refusal = StoreRefusal(file); refusal != LabelError::None) return refuse(labels.size(), refusal);
+    }
+    for (size_t f = 0; f < perFile.size(); ++f) {
+        Recording& file = *recording.linkedFiles[f].recording;
+        if (perFile[f].empty() && StoredLabels(file.labels).empty()) continue;
+        if (!ReplaceLabels(file, perFile[f], error)) return refuse(labels.size(), error ? *error : LabelError::WriteFailed);
+    }
+    if (error) *error = LabelError::None;
+    return true;
+}
+
+}  // namespace
+
+std::vector<TimeLabel> RecordingLabels(const Recording& recording) {
+    std::vector<TimeLabel> labels;
+    for (const Recording* file : recording.Files()) {
+        std::span<const TimeLabel> stored = StoredLabels(file->labels);
+        labels.insert(labels.end(), stored.begin(), stored.end());
+    }
+    return labels;
+}
+
+bool HasLabelPart(const Recording& recording) {
+    const std::vector<const Recording*> files = recording.Files();
+    return std::any_of(files.begin(), files.end(), [](const Recording* file) { return file->labels.part != nullptr; });
+}
+
 bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error) {
+    if (recording.IsLinked()) return AddLinkedLabel(recording, time, text, error);
     LabelStore& store = recording.labels;
     if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     if (store.count >= store.capacity) return Refuse(error, LabelError::Full);
@@ -135,6 +226,7 @@ bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, Labe
 }
 
 bool RemoveLabel(Recording& recording, int index, LabelError* error) {
+    if (recording.IsLinked()) return RemoveLinkedLabel(recording, index, error);
     LabelStore& store = recording.labels;
     if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     if (store.count == 0 || index < 0 || index >= store.count) return Refuse(error, LabelError::NoSuchLabel);
@@ -153,6 +245,7 @@ bool RemoveLabel(Recording& recording, int index, LabelError* error) {
 }
 
 bool ClearLabels(Recording& recording, LabelError* error) {
+    if (recording.IsLinked()) return ClearLinkedLabels(recording, error);
     LabelStore& store = recording.labels;
     if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     LabelHeader header = MakeHeader(0);
@@ -164,8 +257,9 @@ bool ClearLabels(Recording& recording, LabelError* error) {
 }
 
 bool ReplaceLabels(Recording& recording, std::span<const LabelDraft> labels, LabelError* error, int* refused) {
-    LabelStore& store = recording.labels;
     if (refused) *refused = -1;
+    if (recording.IsLinked()) return ReplaceLinkedLabels(recording, labels, error, refused);
+    LabelStore& store = recording.labels;
     if (LabelError refusal = StoreRefusal(recording); refusal != LabelError::None) return Refuse(error, refusal);
     if (labels.size() > store.capacity) {
         if (refused) *refused = store.capacity;

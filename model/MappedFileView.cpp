@@ -69,22 +69,25 @@ public:
         size_ = uint64_t(info.st_size);
         file_ = {info.st_dev, info.st_ino};
         Registry().Add(file_);
+        open_ = true;
         Map();
+        // A file that is only read needs its descriptor no longer than its mapping does: many
+        // linked files stay open without holding a descriptor each.
+        if (access == FileAccess::Read) ::close(std::exchange(fd_, -1));
         return true;
     }
 
     void Close() override {
         Unmap();
-        if (fd_ >= 0) {
-            ::close(fd_);
-            Registry().Remove(file_);
-        }
+        if (fd_ >= 0) ::close(fd_);
+        if (open_) Registry().Remove(file_);
+        open_ = false;
         fd_ = -1;
         size_ = 0;
         writable_ = false;
     }
 
-    bool IsOpen() const override { return fd_ >= 0; }
+    bool IsOpen() const override { return open_; }
     bool IsWritable() const override { return fd_ >= 0 && writable_; }
     const uint8_t* Data() const override { return view_; }
     uint8_t* MutableData() override { return writable_ ? view_ : nullptr; }
@@ -191,6 +194,7 @@ private:
     }
 
     int fd_ = -1;
+    bool open_ = false;
     bool writable_ = false;
     FileId file_{};
     uint8_t* view_ = nullptr;

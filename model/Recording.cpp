@@ -32,6 +32,20 @@ void Recording::Clear() {
     labels = LabelStore{};
     labels.container = &container;
     fileName.clear();
+    linkedFiles.clear();
+}
+
+bool Recording::IsReadOnly() const {
+    if (!IsLinked()) return !container.IsWritable();
+    return std::none_of(linkedFiles.begin(), linkedFiles.end(),
+                        [](const LinkedFile& file) { return file.recording->container.IsWritable(); });
+}
+
+std::vector<const Recording*> Recording::Files() const {
+    if (!IsLinked()) return {this};
+    std::vector<const Recording*> files;
+    for (const LinkedFile& file : linkedFiles) files.push_back(file.recording.get());
+    return files;
 }
 
 int Recording::UsedChannels() const { return std::min<int>(config.channelCount, kMaxChannels); }

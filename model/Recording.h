@@ -3,9 +3,11 @@
 // event lists, accumulation report and time labels. Samples stay in the mapped file.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Container.h"
 #include "model/HistoryStore.h"
@@ -125,6 +127,12 @@ class Recording;
 
 // The labels a store holds, in the order they were added; none while it is bound to no part.
 std::span<const TimeLabel> StoredLabels(const LabelStore& store);
+// The labels a recording shows: its store's, or those of every linked file, file after file in
+// time order. Label indexes of the operations below count in this list.
+std::vector<TimeLabel> RecordingLabels(const Recording& recording);
+// Whether the recording can hold labels at all (a file with a label part, or a linked file that
+// has one).
+bool HasLabelPart(const Recording& recording);
 
 // Why a label operation was refused.
 enum class LabelError {
@@ -136,11 +144,13 @@ enum class LabelError {
     NoSuchLabel,
     WriteFailed,     // the file could not be written; the store is as it was
     ReadOnly,        // the file is open read-only (the user may not write it, or it is only read)
+    OutsideFiles,    // a linked recording: no file's span holds the label's time
 };
 
 // Label operations on the recording's extension part. Each change is written into the file and
 // flushed before the store in memory changes, so a refused or failed operation leaves both as
-// they were. `error` (optional) receives the reason of a refusal.
+// they were. `error` (optional) receives the reason of a refusal. In a linked recording a label
+// goes into the file whose span holds its time (the later file where two spans meet).
 bool AddLabel(Recording& recording, int64_t time, std::u16string_view text, LabelError* error = nullptr);
 bool RemoveLabel(Recording& recording, int index, LabelError* error = nullptr);
 bool ClearLabels(Recording& recording, LabelError* error = nullptr);
@@ -157,6 +167,16 @@ bool ReplaceLabels(Recording& recording, std::span<const LabelDraft> labels, Lab
                    int* refused = nullptr);
 // Label text as UTF-16 (the stored 8-bit code page text converted back).
 std::u16string LabelText(const TimeLabel& label);
+
+// One file of a linked recording, loaded on its own, and what it gives the recording.
+struct LinkedFile {
+    std::unique_ptr<Recording> recording;
+    bool hasSamples = false;
+    int64_t firstTime = 0;  // the file's own span, as it shows alone
+    int64_t lastTime = 0;
+    uint64_t samples = 0;         // the samples it supplies to the linked recording
+    int64_t trimmedSeconds = 0;   // the seconds cut off its end, which a later file supplies
+};
 
 class Recording {
 public:
@@ -181,13 +201,21 @@ public:
     AccumReport accumReport;
     LabelStore labels;
     std::string fileName;
+    // The files of a linked recording in time order, each holding its own file; empty for a
+    // recording of one file. A linked recording holds no file itself: `filePath` names its first
+    // file and `history` reads all of them.
+    std::vector<LinkedFile> linkedFiles;
     // The samples' summary pyramid, built the first time it is asked for: a cache, so asking for it
     // changes nothing a reader sees. Declared last, so that it is gone (its build stopped) before
     // anything it reads.
     mutable SummaryBuilder summary{*this};
 
     // Whether the file takes no writes: time labels (and a KOVUX file's label part) cannot change.
-    bool IsReadOnly() const { return !container.IsWritable(); }
+    // A linked recording is read-only when every file is.
+    bool IsReadOnly() const;
+    bool IsLinked() const { return !linkedFiles.empty(); }
+    // The files the recording reads, in time order: the linked files, or the recording itself.
+    std::vector<const Recording*> Files() const;
 
     // The channels the recording's tables hold: the channel count, at most kMaxChannels.
     int UsedChannels() const;

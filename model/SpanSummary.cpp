@@ -54,10 +54,9 @@ inline bool ReadColumn(const uint8_t* record, size_t readable, int c, int16_t& r
 template <typename Take>
 bool ForEachRecord(const HistoryStore& store, SampleNumber first, SampleNumber last, const std::atomic<bool>* cancel,
                    Take take) {
-    if (store.FirstSample() < 0 || store.LastSample() < 0 || !store.container) return true;
+    if (store.FirstSample() < 0 || store.LastSample() < 0) return true;
     first = std::max(first, SampleNumber(store.FirstSample()));
     last = std::min(last, SampleNumber(store.LastSample()));
-    const ByteReader file = store.container->FileBytes();
     const size_t length = store.RecordLength();
     uint64_t sinceCheck = 0;
     for (const HistoryRun& run : store.runs) {
@@ -67,6 +66,9 @@ bool ForEachRecord(const HistoryStore& store, SampleNumber first, SampleNumber l
             const HistorySegment& s = store.segments[size_t(member)];
             const SampleNumber a = std::max(low, s.firstSample), b = std::min(high, s.lastSample);
             if (a > b) continue;
+            const HistorySource source = store.SourceOf(s);
+            if (!source.container) continue;
+            const ByteReader file = source.container->FileBytes();
             for (int64_t k = int64_t(a) - s.firstSample; k <= int64_t(b) - s.firstSample; ++k) {
                 uint64_t offset;
                 if (!store.RecordOffset(s, k, offset)) break;  // no record of this segment can exist

@@ -148,6 +148,8 @@ constexpr int PrintPageNotStarted = 63528;  // the page that could not be starte
 constexpr int PreviewSourceGone = 63529;    // the preview's recording window is gone
 constexpr int OutOfMemory = 63530;          // a job ran out of memory
 constexpr int UnexpectedError = 63531;      // what went wrong
+// Linked files.
+constexpr int LabelOutsideFiles = 63840;    // a label time that no linked file's span holds
 constexpr int ExcelIncomplete = 63532;      // the library's temporary folder
 constexpr int PreviewImageNotSaved = 63533; // the reason
 // Measuring cursors, the measurement panel and the view's exports from the curve's menu.

@@ -53,10 +53,10 @@ CLabelManageDlg::CLabelManageDlg(CRecordingEditor& editor, QWidget* parent)
 
 void CLabelManageDlg::Fill() {
     list_->clear();
-    const LabelStore& store = editor_.EditedRecording().labels;
-    for (int i = 0; i < store.count; ++i) {
-        const TimeLabel& label = store.labels[i];
-        auto* row = new QTreeWidgetItem(list_, {QString::number(i + 1), QString::fromStdString(FormatLocalTime(label.time)),
+    const std::vector<TimeLabel> labels = RecordingLabels(editor_.EditedRecording());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TimeLabel& label = labels[i];
+        auto* row = new QTreeWidgetItem(list_, {QString::number(int(i) + 1), QString::fromStdString(FormatLocalTime(label.time)),
                                                 QString::fromStdU16String(LabelText(label))});
         row->setData(kTimeColumn, kTimeRole, QVariant::fromValue<qint64>(label.time));
         row->setFlags(row->flags() | Qt::ItemIsEditable);
@@ -80,8 +80,7 @@ void CLabelManageDlg::OnDelete() {
 }
 
 void CLabelManageDlg::OnDeleteAll() {
-    const LabelStore& store = editor_.EditedRecording().labels;
-    if (!store.part || store.count == 0) return;
+    if (RecordingLabels(editor_.EditedRecording()).empty()) return;
     LabelError error = LabelError::None;
     if (!editor_.ClearLabels(&error)) {
         TellLabelRefusal(this, error, editor_.EditedRecording());
@@ -92,7 +91,7 @@ void CLabelManageDlg::OnDeleteAll() {
 
 void CLabelManageDlg::accept() {
     // A file without a label part shows an empty list, and OK has nothing to store.
-    if (!editor_.EditedRecording().labels.part) {
+    if (!HasLabelPart(editor_.EditedRecording())) {
         QDialog::accept();
         return;
     }

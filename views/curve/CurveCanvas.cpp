@@ -204,7 +204,7 @@ void CurveCanvas::PlotView(int step) {
                                kScreenTimeLabelHalfWidth, PixelFont(QStringLiteral("simsun"), kScreenTimeFontPixels),
                                ComplementOf(s.backgroundColour), true});
     // Over the time axis and under the curves.
-    DrawTimeLabels(painter, image.rect(), band, view_, mapping, *recording_, StoredLabels(recording_->labels),
+    DrawTimeLabels(painter, image.rect(), band, view_, mapping, *recording_, RecordingLabels(*recording_),
                    recording_->ShownChannels(), s, ScreenTimeLabelStyle(s, h));
     const int count = CollectChannels(std::clamp(s.lineWidth, 1, 5));
     lastPlot_ = DrawCurves(painter, image.rect(), band, mapping, step, *recording_, channels_.data(), pens_.data(),

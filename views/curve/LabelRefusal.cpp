@@ -16,6 +16,7 @@ QString LabelRefusalText(LabelError error, const Recording& recording) {
     case LabelError::NoSuchLabel: return LoadText(text::LabelNoSuchLabel);
     case LabelError::WriteFailed: return LoadText(text::LabelWriteFailed);
     case LabelError::ReadOnly: return LoadText(text::LabelFileReadOnly);
+    case LabelError::OutsideFiles: return LoadText(text::LabelOutsideFiles);
     }
     return QString();
 }

@@ -104,10 +104,7 @@ QRect PrintedCurveLayout::FooterBox(int i, int row) const {
 
 // ---- Texts --------------------------------------------------------------------------------------
 
-void PrintedCurveSource::SetLabels(std::span<const TimeLabel> from) {
-    labelCount = int(std::min(from.size(), labels.size()));
-    std::copy_n(from.begin(), labelCount, labels.begin());
-}
+void PrintedCurveSource::SetLabels(std::span<const TimeLabel> from) { labels.assign(from.begin(), from.end()); }
 
 PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     PrintedCurveSource source;
@@ -118,7 +115,7 @@ PrintedCurveSource PrintSourceOf(const CurveCanvas& canvas) {
     source.view = canvas.View();
     if (recording) {
         source.shown = recording->ShownChannels();
-        source.SetLabels(StoredLabels(recording->labels));
+        source.SetLabels(RecordingLabels(*recording));
     }
     source.interval = canvas.Interval();
     if (recording && canvas.EnvelopeOn()) source.envelope = recording->summary.BuildNow();

@@ -81,12 +81,11 @@ struct PrintedCurveSource {
     PrintSettings print;
     ViewWindow view;
     ShownChannelList shown;
-    std::array<TimeLabel, kMaxLabels> labels{};
-    int labelCount = 0;
+    std::vector<TimeLabel> labels;
     double interval = 0;
     const HistorySummary* envelope = nullptr;  // the curves' min/max envelope, when drawn with one
 
-    std::span<const TimeLabel> Labels() const { return std::span<const TimeLabel>(labels.data(), size_t(labelCount)); }
+    std::span<const TimeLabel> Labels() const { return labels; }
     void SetLabels(std::span<const TimeLabel> from);
 };
 // With the canvas's envelope option on, the recording's summary is built first (or its build

@@ -40,45 +40,71 @@ QString OutageText(int64_t offTime, int64_t onTime) {
     return FormatText(LoadText(text::DurationDayHourMinuteSecond), {days, hours, minutes, seconds});
 }
 
-ReportRows AlarmRows(const Recording& recording) {
+namespace {
+
+// A row of an event list and the time it is ordered by when the lists of linked files merge.
+struct TimedRow {
+    int64_t time = 0;
+    QStringList cells;  // without the row number
+};
+
+// The rows of every file of the recording, numbered from 1: one file's in the order its list
+// holds them, the files of a linked recording merged in time order (a file's own order kept
+// among rows of the same time).
+template <typename FileRows>
+ReportRows MergedRows(const Recording& recording, FileRows fileRows) {
+    std::vector<TimedRow> timed;
+    for (const Recording* file : recording.Files()) fileRows(*file, timed);
+    if (recording.IsLinked())
+        std::stable_sort(timed.begin(), timed.end(), [](const TimedRow& a, const TimedRow& b) { return a.time < b.time; });
     ReportRows rows;
-    for (int i = 0; i < EntryCount(recording.alarms); ++i) {
-        const AlarmEntry& e = recording.alarms.entries[i];
-        rows.push_back({QString::number(i + 1), TagOf(recording, e.channel), TextOrEmpty(AlarmKindTextId(e.kind)),
-                        TextOrEmpty(AlarmStateTextId(e.state)), TimeText(e.time)});
-    }
+    for (size_t i = 0; i < timed.size(); ++i) rows.push_back(QStringList{QString::number(i + 1)} + timed[i].cells);
     return rows;
+}
+
+}  // namespace
+
+ReportRows AlarmRows(const Recording& recording) {
+    return MergedRows(recording, [](const Recording& file, std::vector<TimedRow>& rows) {
+        for (int i = 0; i < EntryCount(file.alarms); ++i) {
+            const AlarmEntry& e = file.alarms.entries[i];
+            rows.push_back({e.time, {TagOf(file, e.channel), TextOrEmpty(AlarmKindTextId(e.kind)),
+                                     TextOrEmpty(AlarmStateTextId(e.state)), TimeText(e.time)}});
+        }
+    });
 }
 
 ReportRows PowerRows(const Recording& recording) {
-    ReportRows rows;
-    for (int i = 0; i < EntryCount(recording.powerRecords); ++i) {
-        const PowerEntry& e = recording.powerRecords.entries[i];
-        rows.push_back({QString::number(i + 1), TimeText(e.offTime), TimeText(e.onTime), OutageText(e.offTime, e.onTime)});
-    }
-    return rows;
+    return MergedRows(recording, [](const Recording& file, std::vector<TimedRow>& rows) {
+        for (int i = 0; i < EntryCount(file.powerRecords); ++i) {
+            const PowerEntry& e = file.powerRecords.entries[i];
+            rows.push_back({e.offTime, {TimeText(e.offTime), TimeText(e.onTime), OutageText(e.offTime, e.onTime)}});
+        }
+    });
 }
 
 ReportRows LogRows(const Recording& recording) {
-    ReportRows rows;
-    for (int i = 0; i < EntryCount(recording.systemLog); ++i) {
-        LogEntry entry;
-        int id = LogEventTextId(recording.systemLog, i, &entry);
-        QString event = LoadText(id);
-        // Only a language file without the text gives an empty one; the list stops there.
-        if (event.isEmpty()) break;
-        rows.push_back({QString::number(i + 1), TimeText(entry.time), event});
-    }
-    return rows;
+    return MergedRows(recording, [](const Recording& file, std::vector<TimedRow>& rows) {
+        for (int i = 0; i < EntryCount(file.systemLog); ++i) {
+            LogEntry entry;
+            int id = LogEventTextId(file.systemLog, i, &entry);
+            QString event = LoadText(id);
+            // Only a language file without the text gives an empty one; the list stops there.
+            if (event.isEmpty()) break;
+            rows.push_back({entry.time, {TimeText(entry.time), event}});
+        }
+    });
 }
 
+// One report per file, file after file: a report is the file's totals at its end.
 ReportRows AccumulationRows(const Recording& recording) {
     ReportRows rows;
-    if (!recording.accumReport.loaded) return rows;
-    const int channels = recording.UsedChannels();
-    for (int i = 0; i < channels; ++i) {
-        rows.push_back({QString::number(i + 1), QString::fromStdU16String(FieldText(recording.channels[i].tag)),
-                        FixedText(recording.accumReport.values[i], kAccumulationDecimals)});
+    for (const Recording* file : recording.Files()) {
+        if (!file->accumReport.loaded) continue;
+        for (int i = 0; i < file->UsedChannels(); ++i) {
+            rows.push_back({QString::number(rows.size() + 1), QString::fromStdU16String(FieldText(file->channels[i].tag)),
+                            FixedText(file->accumReport.values[i], kAccumulationDecimals)});
+        }
     }
     return rows;
 }

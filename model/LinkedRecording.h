@@ -1,0 +1,66 @@
+#pragma once
+// Several files of one recorder as one recording: each file stays mapped and loaded on its own,
+// and the recording's history store reads their records in time order, with sample numbers
+// running on from file to file. Where two files overlap in time, the file whose samples start
+// later supplies the overlap and the earlier file's tail is cut.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/Container.h"
+#include "model/FileView.h"
+
+namespace qrb {
+
+class Recording;
+
+// What two files of one recorder must share to be linked, in the order they are compared.
+enum class LinkField {
+    DeviceType,
+    ChannelCount,
+    Interval,
+    RecordLayout,  // record length and extra columns: how a sample lies in the file
+    Tag,
+    Unit,
+    RangeLow,
+    RangeHigh,
+    Decimals,
+    LogScale,
+};
+
+struct LinkDifference {
+    LinkField field = LinkField::DeviceType;
+    int channel = -1;  // for the per-channel fields
+};
+
+// The first field in which `other` differs from `first`; none when they can be linked.
+std::optional<LinkDifference> FirstLinkDifference(const Recording& first, const Recording& other);
+
+enum class LinkStatus {
+    Linked,
+    NotLoaded,  // a file did not load: `load` says why
+    Refused,    // a file is not of the same recorder as the first: `difference` says where
+};
+
+struct LinkResult {
+    LinkStatus status = LinkStatus::Linked;
+    std::string path;                  // the file that did not load or was refused
+    LoadResult load = LoadResult::Loaded;
+    LinkDifference difference;
+};
+
+// Loads the files at `paths` and joins them into `recording`, whatever their order; the first
+// path is the file the others are compared with. One path loads that file alone, as LoadRecording
+// does. On a refusal or a file that does not load, `recording` holds nothing (it is cleared) and
+// every file is closed again.
+LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string> paths,
+                               FileAccess access = FileAccess::Edit);
+
+// The folder's file of the same recorder nearest before (`later` false: its samples end before the
+// recording's start) or after (`later` true: they start after its end) the recording's span;
+// none when no such file exists. Files the recording already holds are passed over; every file is
+// only read.
+std::optional<std::string> FindNeighbourFile(const Recording& recording, bool later);
+
+}  // namespace qrb
