@@ -47,7 +47,8 @@ bool RefuseSegmentSpan(QWidget* parent, SegmentSpanFault fault) {
 }  // namespace
 
 bool OffersSegmentExport(const Recording& recording) {
-    const ContainerFile& file = recording.container;
+    // Linked files are of one recorder: the first one's header speaks for all.
+    const ContainerFile& file = recording.Files().front()->container;
     if (file.brand != "KOVUX") return true;
     const uint16_t exportWord = uint16_t(file.kovuxHeader[24] | (file.kovuxHeader[25] << 8));
     return exportWord != 0xFFFF;
