@@ -387,6 +387,7 @@ void CChildFrame::LinkNeighbour(bool later) {
 bool CChildFrame::LinkFile(const QString& path) {
     if (!recording_ || HasOpenDialog()) return false;
     const std::string file = QFile::encodeName(path).toStdString();
+    if (HoldsFile(*recording_, file)) return false;  // already one of the window's files
     if (const QString held = HeldElsewhereText(file); !held.isEmpty()) {
         ShowMessage(this, held);
         return false;

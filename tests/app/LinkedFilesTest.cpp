@@ -11,13 +11,10 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CStatusBar.h"
-#include "model/DemoRecording.h"
-#include "model/FileImage.h"
 #include "model/Recording.h"
 #include "model/RowSet.h"
 #include "model/SegmentWriter.h"
@@ -25,6 +22,7 @@
 #include "resources/Resources.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/fixtures/Fixtures.h"
+#include "tests/fixtures/SplitRecording.h"
 #include "ui/AppSettings.h"
 #include "ui/RecordingPage.h"
 #include "views/curve/LabelRefusal.h"
@@ -35,34 +33,35 @@ namespace {
 using test::CapturedMessages;
 using test::TempDir;
 
-// The demo recording (a week with two power failures) cut into three files at a third and two
-// thirds of its span: A.QRB, B.QRB and C.QRB in a folder of their own. `change` may alter the
-// recording before a piece is written (a file of another recorder).
+constexpr int64_t kDay = 86400;
+// The demo recording (a week with two power failures) in three pieces: piece0.QRB, piece1.QRB and
+// piece2.QRB, beside the demo and the reference file that holds the same samples in one.
+const std::vector<test::PieceSpan> kThreePieces = {{0, 2 * kDay - 10}, {2 * kDay, 4 * kDay - 10}, {4 * kDay, 7 * kDay - 10}};
+
 class LinkedWindowTest : public ::testing::Test {
 protected:
     LinkedWindowTest() {
-        settings.filePath = QString::fromStdString(sourceDir.File("QRB-Config.ini"));
+        settings.filePath = QString::fromStdString(settingsDir.File("QRB-Config.ini"));
         settings.LoadAllSettings();
         frame.Create();
-        const std::string full = sourceDir.File("demo.QRB");
-        EXPECT_TRUE(WriteFileBytes(full, BuildDemoRecording(&facts)));
-        EXPECT_EQ(LoadRecording(demo, full, FileAccess::Read), LoadResult::Loaded);
-        const int64_t third = (facts.lastTime - facts.firstTime) / 3;
-        cuts = {facts.firstTime, facts.firstTime + third, facts.firstTime + 2 * third, facts.lastTime};
     }
 
-    // Piece `i` (0 to 2) of the recording, written as `name` in the folder.
-    QString WritePiece(int i, const std::string& name, const std::function<void(Recording&)>& change = {}) {
-        return WriteSpan(cuts[size_t(i)] + (i > 0), cuts[size_t(i) + 1], name, change);
+    // Cuts the pieces; `reference` is loaded.
+    void Split(const std::vector<test::PieceSpan>& spans) {
+        split = test::WriteSplitDemo(dir, spans);
+        ASSERT_EQ(LoadRecording(reference, split.reference, FileAccess::Read), LoadResult::Loaded);
     }
-    QString WriteSpan(int64_t from, int64_t to, const std::string& name, const std::function<void(Recording&)>& change = {}) {
+    QString Piece(size_t i) const { return QString::fromStdString(split.pieces.at(i)); }
+    // The demo's samples over `span`, written as `name` after `change` altered the recording (a
+    // file of another recorder).
+    QString WriteChanged(const std::string& name, test::PieceSpan span, void (*change)(Recording&)) {
         Recording source;
-        EXPECT_EQ(LoadRecording(source, sourceDir.File("demo.QRB"), FileAccess::Read), LoadResult::Loaded);
-        if (change) change(source);
-        EXPECT_TRUE(WriteSegment(source, dir.File(name), from, to).ok) << name;
-        return Path(name);
+        EXPECT_EQ(LoadRecording(source, split.demo, FileAccess::Read), LoadResult::Loaded);
+        change(source);
+        const int64_t base = split.facts.firstTime;
+        EXPECT_TRUE(WriteSegment(source, dir.File(name), base + span.first, base + span.second).ok) << name;
+        return QString::fromStdString(dir.File(name));
     }
-    QString Path(const std::string& name) const { return QString::fromStdString(dir.File(name)); }
 
     CChildFrame* OpenOne(const QString& path) {
         frame.OpenRecordingWindow(path);
@@ -89,12 +88,11 @@ protected:
                 child->DataPage()->ShownRows()->rowCount, frame.StatusBar()->PaneText(4)};
     }
 
-    TempDir sourceDir, dir;
+    TempDir settingsDir, dir;
     AppSettings settings;
     CMainFrame frame{settings};
-    DemoFacts facts;
-    Recording demo;
-    std::vector<int64_t> cuts;
+    test::SplitDemo split;
+    Recording reference;
 };
 
 TEST_F(LinkedWindowTest, FileMenuOffersTheLinkCommandsAfterOpen) {
@@ -110,7 +108,8 @@ TEST_F(LinkedWindowTest, FileMenuOffersTheLinkCommandsAfterOpen) {
 
     EXPECT_TRUE(frame.Action(command::OpenLinkedFiles)->isEnabled());
     for (int id : {command::LinkPreviousFile, command::LinkNextFile}) EXPECT_FALSE(frame.Action(id)->isEnabled()) << id;
-    CChildFrame* child = OpenOne(WritePiece(0, "A.QRB"));
+    Split({kThreePieces[0]});
+    CChildFrame* child = OpenOne(Piece(0));
     ASSERT_NE(child, nullptr);
     for (int tab : {CChildFrame::kCurveTab, CChildFrame::kDataTab}) {
         child->SelectTab(tab);
@@ -121,10 +120,8 @@ TEST_F(LinkedWindowTest, FileMenuOffersTheLinkCommandsAfterOpen) {
 // Link next, then link previous: the same window, on the tab it showed, with its print preview
 // gone and its hidden channel still hidden, shows the three files as the whole week.
 TEST_F(LinkedWindowTest, LinkCommandsExtendTheWindowInPlace) {
-    WritePiece(0, "A.QRB");
-    const QString b = WritePiece(1, "B.QRB");
-    WritePiece(2, "C.QRB");
-    CChildFrame* child = OpenOne(b);
+    Split(kThreePieces);
+    CChildFrame* child = OpenOne(Piece(1));
     ASSERT_NE(child, nullptr);
     const bool shown[] = {true, false};
     child->SetChannelsShown(shown);
@@ -144,18 +141,18 @@ TEST_F(LinkedWindowTest, LinkCommandsExtendTheWindowInPlace) {
     EXPECT_EQ(child->CurrentTab(), CChildFrame::kDataTab);
     const Recording& r = *child->GetRecording();
     ASSERT_TRUE(r.IsLinked());
-    EXPECT_EQ(child->windowTitle(), Path("A.QRB") + QStringLiteral(" (3 个文件)"));
-    EXPECT_EQ(r.history.FirstTime(), facts.firstTime);
-    EXPECT_EQ(r.history.LastTime(), facts.lastTime);
+    EXPECT_EQ(child->windowTitle(), Piece(0) + QStringLiteral(" (3 个文件)"));
+    EXPECT_EQ(r.history.FirstTime(), split.facts.firstTime);
+    EXPECT_EQ(r.history.LastTime(), split.facts.lastTime);
     EXPECT_EQ(r.channels[1].shown, 0);
     EXPECT_EQ(r.channels[0].shown, 1);
     for (CRecordingPage* page : {child->CurvePage(), child->DataPage()}) {
         EXPECT_EQ(page->GetRecording(), &r);
-        EXPECT_EQ(page->ShownTimeSpan(), std::pair(facts.firstTime, facts.lastTime));
+        EXPECT_EQ(page->ShownTimeSpan(), std::pair(split.facts.firstTime, split.facts.lastTime));
     }
-    EXPECT_EQ(child->DataPage()->ShownRows()->rowCount, int32_t(facts.samples));
+    EXPECT_EQ(child->DataPage()->ShownRows()->rowCount, int32_t(split.facts.samples));
     // The status bar spans the week, as for the file that holds it whole.
-    const std::array<QString, 5> whole = StatusPaneTexts(demo);
+    const std::array<QString, 5> whole = StatusPaneTexts(reference);
     EXPECT_EQ(frame.StatusBar()->PaneText(4), whole[3]);
     EXPECT_EQ(frame.StatusBar()->PaneText(5), whole[4]);
 
@@ -169,7 +166,7 @@ TEST_F(LinkedWindowTest, LinkCommandsExtendTheWindowInPlace) {
 
     // Every file of the set is the window's: a second window on one of them is refused.
     messages.texts.clear();
-    frame.OpenRecordingWindow(Path("C.QRB"));
+    frame.OpenRecordingWindow(Piece(2));
     EXPECT_EQ(messages.texts, QStringList{LoadText(text::LoadFailure)});
     EXPECT_EQ(frame.RecordingWindows().size(), 1);
 }
@@ -177,22 +174,18 @@ TEST_F(LinkedWindowTest, LinkCommandsExtendTheWindowInPlace) {
 // The curve page of a window extended in place draws what a window over one file holding the same
 // samples draws (the curve was drawn over the one file before).
 TEST_F(LinkedWindowTest, ExtendedCurveDrawsAsOneFileOfTheSameSamples) {
-    const QString a = WritePiece(0, "A.QRB");
-    WritePiece(1, "B.QRB");
-    Recording source;
-    ASSERT_EQ(LoadRecording(source, sourceDir.File("demo.QRB"), FileAccess::Read), LoadResult::Loaded);
-    ASSERT_TRUE(WriteSegment(source, sourceDir.File("AB.QRB"), cuts[0], cuts[2]).ok);
+    Split({kThreePieces[0], kThreePieces[1]});
     // Both windows maximized in a shown main window: pages of one size.
     frame.resize(1000, 750);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto curve = [](CChildFrame* child) { return child->CurvePage()->grab().toImage(); };
-    CChildFrame* child = OpenOne(a);
+    CChildFrame* child = OpenOne(Piece(0));
     ASSERT_NE(child, nullptr);
     const QImage alone = curve(child);
-    ASSERT_TRUE(child->LinkFile(Path("B.QRB")));
+    ASSERT_TRUE(child->LinkFile(Piece(1)));
     const QImage linked = curve(child);
-    frame.OpenRecordingWindow(QString::fromStdString(sourceDir.File("AB.QRB")));
+    frame.OpenRecordingWindow(QString::fromStdString(split.reference));
     ASSERT_EQ(frame.RecordingWindows().size(), 2);
     const QImage reference = curve(frame.ActiveRecordingWindow());
     EXPECT_NE(alone, reference);
@@ -213,8 +206,9 @@ class LinkRefusalTest : public LinkedWindowTest, public ::testing::WithParamInte
 
 TEST_P(LinkRefusalTest, NamesTheFileChannelAndField) {
     const RefusalCase& c = GetParam();
-    const QString a = WritePiece(0, "A.QRB");
-    const QString other = WritePiece(1, "other.QRB", c.change);
+    Split({kThreePieces[0]});
+    const QString a = Piece(0);
+    const QString other = WriteChanged("other.QRB", kThreePieces[1], c.change);
     CapturedMessages messages;
     frame.OpenRecordingWindow(QStringList{a, other});
     if (!c.message) {
@@ -243,18 +237,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"sameRecorder", [](Recording&) {}, nullptr},
         RefusalCase{"tag", [](Recording& r) { SetField(r.channels[2].tag, u"TIC-999"); },
-                    "other.QRB 不能链接：它的通道 3 的位号与 A.QRB 的不同。"},
+                    "other.QRB 不能链接：它的通道 3 的位号与 piece0.QRB 的不同。"},
         RefusalCase{"rangeHigh", [](Recording& r) { r.channels[15].rangeHigh += 1; },
-                    "other.QRB 不能链接：它的通道 16 的量程上限与 A.QRB 的不同。"},
+                    "other.QRB 不能链接：它的通道 16 的量程上限与 piece0.QRB 的不同。"},
         RefusalCase{"deviceType", [](Recording& r) { r.config.deviceType ^= 1; },
-                    "other.QRB 不能链接：它的设备类型与 A.QRB 的不同。"}),
+                    "other.QRB 不能链接：它的设备类型与 piece0.QRB 的不同。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged file beside the window's is no neighbour; linked by name it is told with its own load
 // message, and the window and the other file stay usable.
 TEST_F(LinkedWindowTest, DamagedFileIsToldAndTheWindowKeepsItsFiles) {
-    const QString a = WritePiece(0, "A.QRB");
-    const QString damaged = QString::fromStdString(dir.Write("C.QRB", test::BadHistoryFile()));
+    Split({kThreePieces[0]});
+    const QString a = Piece(0);
+    const QString damaged = QString::fromStdString(dir.Write("piece1.QRB", test::BadHistoryFile()));
     CChildFrame* child = OpenOne(a);
     ASSERT_NE(child, nullptr);
     const Shown before = ShownBy(child);
@@ -262,7 +257,7 @@ TEST_F(LinkedWindowTest, DamagedFileIsToldAndTheWindowKeepsItsFiles) {
     frame.Action(command::LinkNextFile)->trigger();
     EXPECT_FALSE(child->LinkFile(damaged));
     EXPECT_EQ(messages.texts, (QStringList{QStringLiteral("文件夹中没有此记录仪更晚的文件。"),
-                                           QStringLiteral("C.QRB 无法载入：历史数据错误")}));
+                                           QStringLiteral("piece1.QRB 无法载入：历史数据错误")}));
     EXPECT_EQ(ShownBy(child), before);
 
     // Opened together: the same message and no window; the good file is free to open after.
@@ -270,7 +265,7 @@ TEST_F(LinkedWindowTest, DamagedFileIsToldAndTheWindowKeepsItsFiles) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     messages.texts.clear();
     frame.OpenRecordingWindow(QStringList{a, damaged});
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("C.QRB 无法载入：历史数据错误")});
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("piece1.QRB 无法载入：历史数据错误")});
     EXPECT_TRUE(frame.RecordingWindows().isEmpty());
     frame.OpenRecordingWindow(a);
     EXPECT_EQ(frame.RecordingWindows().size(), 1);
@@ -279,8 +274,8 @@ TEST_F(LinkedWindowTest, DamagedFileIsToldAndTheWindowKeepsItsFiles) {
 // The file to link is held by another window, or (checked only once the window's files are
 // given up) by someone else: the window says so and shows its own files again.
 TEST_F(LinkedWindowTest, FileHeldElsewhereLeavesTheWindowWithItsFiles) {
-    const QString a = WritePiece(0, "A.QRB");
-    const QString b = WritePiece(1, "B.QRB");
+    Split(kThreePieces);
+    const QString a = Piece(0), b = Piece(1);
     frame.OpenRecordingWindow(b);
     frame.OpenRecordingWindow(a);
     ASSERT_EQ(frame.RecordingWindows().size(), 2);
@@ -289,8 +284,13 @@ TEST_F(LinkedWindowTest, FileHeldElsewhereLeavesTheWindowWithItsFiles) {
     const Shown before = ShownBy(child);
     CapturedMessages messages;
     EXPECT_FALSE(child->LinkFile(b));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("B.QRB 无法载入：此文件正在本程序中打开")});
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("piece1.QRB 无法载入：此文件正在本程序中打开")});
     EXPECT_EQ(ShownBy(child), before);
+    // Opened together with it: the same message, and no window.
+    messages.texts.clear();
+    frame.OpenRecordingWindow(QStringList{b, Piece(2)});
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("piece1.QRB 无法载入：此文件正在本程序中打开")});
+    EXPECT_EQ(frame.RecordingWindows().size(), 2);
 
     frame.RecordingWindows().front()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -299,7 +299,7 @@ TEST_F(LinkedWindowTest, FileHeldElsewhereLeavesTheWindowWithItsFiles) {
     ASSERT_EQ(LoadRecording(holder, b.toStdString(), FileAccess::Edit), LoadResult::Loaded);
     messages.texts.clear();
     EXPECT_FALSE(child->LinkFile(b));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("B.QRB 无法载入：文件格式错误或其他厂家文件\n窗口保留原来的文件。")});
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("piece1.QRB 无法载入：文件格式错误或其他厂家文件\n窗口保留原来的文件。")});
     EXPECT_EQ(ShownBy(child), before);
     EXPECT_EQ(child->CurvePage()->GetRecording(), child->GetRecording());
     // The window holds its file again: nobody else can take it.
@@ -309,8 +309,8 @@ TEST_F(LinkedWindowTest, FileHeldElsewhereLeavesTheWindowWithItsFiles) {
 
 // While a dialog of the window runs, the window's recording stays as it is.
 TEST_F(LinkedWindowTest, NoLinkWhileADialogOfTheWindowRuns) {
-    const QString a = WritePiece(0, "A.QRB");
-    const QString b = WritePiece(1, "B.QRB");
+    Split({kThreePieces[0], kThreePieces[1]});
+    const QString a = Piece(0), b = Piece(1);
     CChildFrame* child = OpenOne(a);
     ASSERT_NE(child, nullptr);
     QDialog dialog;
@@ -328,36 +328,30 @@ TEST_F(LinkedWindowTest, NoLinkWhileADialogOfTheWindowRuns) {
 // overlap the status bar says how much of the earlier file was cut; a label in the gap between
 // two files is refused.
 TEST_F(LinkedWindowTest, OpenLinkedFilesJoinsTheChosenFiles) {
-    const QString c = WritePiece(2, "C.QRB");
-    // A runs an hour into B's span.
-    const QString a = WriteSpan(cuts[0], cuts[1] + 3600, "A.QRB");
-    const QString b = WritePiece(1, "B.QRB");
+    // The first piece runs an hour into the second's span.
+    Split({{0, 2 * kDay + 3600 - 10}, kThreePieces[1], kThreePieces[2]});
+    const QString a = Piece(0), c = Piece(2);
     CapturedMessages messages;
-    frame.OpenRecordingWindow(QStringList{c, a, b});
+    frame.OpenRecordingWindow(QStringList{c, a, Piece(1)});
     EXPECT_TRUE(messages.texts.isEmpty());
     ASSERT_EQ(frame.RecordingWindows().size(), 1);
     CChildFrame* child = frame.ActiveRecordingWindow();
     const Recording& r = *child->GetRecording();
     EXPECT_EQ(child->windowTitle(), a + QStringLiteral(" (3 个文件)"));
     EXPECT_EQ(settings.GetLastFilePath(), c);
-    EXPECT_EQ(r.history.FirstTime(), facts.firstTime);
-    EXPECT_EQ(r.history.LastTime(), facts.lastTime);
-    EXPECT_EQ(child->DataPage()->ShownRows()->rowCount, int32_t(facts.samples));
-    Recording fileA, fileB;
-    ASSERT_EQ(LoadRecording(fileA, a.toStdString(), FileAccess::Read), LoadResult::Loaded);
-    ASSERT_EQ(LoadRecording(fileB, b.toStdString(), FileAccess::Read), LoadResult::Loaded);
-    const int64_t overlap = fileA.history.LastTime() - fileB.history.FirstTime() + 10;
-    EXPECT_EQ(frame.StatusBar()->PaneText(5), StatusPaneTexts(demo)[4] + QStringLiteral("（重叠的 ") +
-                                                  DurationText(uint64_t(overlap)) + QStringLiteral(" 已裁去）"));
+    EXPECT_EQ(r.history.FirstTime(), split.facts.firstTime);
+    EXPECT_EQ(r.history.LastTime(), split.facts.lastTime);
+    EXPECT_EQ(child->DataPage()->ShownRows()->rowCount, int32_t(split.facts.samples));
+    EXPECT_EQ(frame.StatusBar()->PaneText(5), StatusPaneTexts(reference)[4] + QStringLiteral("（重叠的 0天1小时0分0秒 已裁去）"));
 
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frame.OpenRecordingWindow(QStringList{a, c});
     child = frame.ActiveRecordingWindow();
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(frame.StatusBar()->PaneText(5).contains(QStringLiteral("重叠")), false);
+    EXPECT_FALSE(frame.StatusBar()->PaneText(5).contains(QStringLiteral("重叠")));
     LabelError error = LabelError::None;
-    EXPECT_FALSE(child->AddLabel(cuts[1] + 7200, u"gap", &error));
+    EXPECT_FALSE(child->AddLabel(split.facts.firstTime + 3 * kDay, u"gap", &error));
     EXPECT_EQ(error, LabelError::OutsideFiles);
     EXPECT_EQ(LabelRefusalText(error, *child->GetRecording()), LoadText(text::LabelOutsideFiles));
 }

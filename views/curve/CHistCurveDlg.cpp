@@ -88,6 +88,8 @@ void CHistCurveDlg::SetRecording(const Recording* recording) {
     const HistoryStore& store = recording->history;
     if (store.HasSamples()) curve_->SetViewTimes(store.FirstTime(), store.LastTime());
     SyncPickers();
+    // Measuring cursors shown over the window's files before they were linked anew measure again.
+    UpdateMeasurement();
 }
 
 void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {
