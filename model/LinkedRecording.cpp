@@ -257,8 +257,12 @@ std::optional<std::string> FindNeighbourFile(const Recording& recording, bool la
         Recording candidate;
         if (LoadResultIsFatal(LoadRecording(candidate, entry.path().string(), FileAccess::Read))) continue;
         if (!candidate.history.HasSamples() || FirstLinkDifference(first, candidate)) continue;
+        // A file that continues the span: it reaches past the span's end (or before its start) and
+        // does not hold the whole span. Copies that overlap the span (a recorder's memory copied
+        // again before it was overwritten) continue it as well as files that follow it.
         const int64_t start = candidate.history.FirstTime(), end = candidate.history.LastTime();
-        const bool fits = later ? start > recording.history.LastTime() : end < recording.history.FirstTime();
+        const int64_t spanStart = recording.history.FirstTime(), spanEnd = recording.history.LastTime();
+        const bool fits = later ? start > spanStart && end > spanEnd : end < spanEnd && start < spanStart;
         const bool nearer = !nearest || (later ? start < nearestTime : end > nearestTime);
         if (fits && nearer) {
             nearest = entry.path().string();

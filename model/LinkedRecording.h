@@ -57,10 +57,11 @@ struct LinkResult {
 LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string> paths,
                                FileAccess access = FileAccess::Edit);
 
-// The folder's file of the same recorder nearest before (`later` false: its samples end before the
-// recording's start) or after (`later` true: they start after its end) the recording's span;
-// none when no such file exists. Files the recording already holds are passed over; every file is
-// only read.
+// The folder's file of the same recorder that continues the recording's span nearest before it
+// (`later` false: the latest end among files that start before the span and end before its end)
+// or after it (`later` true: the earliest start among files that start after the span's start
+// and end after its end); an overlap is cut when the file is linked. None when no such file
+// exists. Files the recording already holds are passed over; every file is only read.
 std::optional<std::string> FindNeighbourFile(const Recording& recording, bool later);
 
 }  // namespace qrb

@@ -383,5 +383,16 @@ TEST(LinkedRecording, TheNearestFileOfTheSameRecorderBeforeAndAfter) {
     EXPECT_EQ(FindNeighbourFile(last, false), split.pieces[2]);
 }
 
+// A copy that runs into the next one continues the span as well as one that follows it.
+TEST(LinkedRecording, AnOverlappingCopyIsTheNeighbourToo) {
+    TempDir dir;
+    const SplitDemo split =
+        test::WriteSplitDemo(dir, {{0, kDay + 3600}, {kDay, 2 * kDay + 3600}, {2 * kDay, 3 * kDay - kInterval}});
+    Recording middle;
+    Loaded(middle, split.pieces[1]);
+    EXPECT_EQ(FindNeighbourFile(middle, false), split.pieces[0]);
+    EXPECT_EQ(FindNeighbourFile(middle, true), split.pieces[2]);
+}
+
 }  // namespace
 }  // namespace qrb
