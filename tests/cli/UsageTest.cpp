@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // --help as an option's value is that value, not a question.
                       UsageErrorCase{"helpAsAValue", {"rows", "a.QRB", "--format", "--help"}, "unknown format --help\n"},
                       UsageErrorCase{"versionAfterACommand", {"info", "a.QRB", "--version"},
-                                     "unknown option --version\nusage: qrbtool info FILE [--json]\n"}),
+                                     "unknown option --version\nusage: qrbtool info FILE [--link FILE]... [--json]\n"}),
     [](const auto& info) { return info.param.name; });
 
 // Every option of a command's usage is in its help, as the bash completion reads it: two spaces,
