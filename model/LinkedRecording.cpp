@@ -152,11 +152,6 @@ void JoinFiles(Recording& recording) {
     store.lastTime = std::numeric_limits<int64_t>::max();
     store.Complete();
     if (!store.HasSamples()) store.firstTime = store.lastTime = 0;
-    recording.config.startTime = uint32_t(std::max<int64_t>(store.FirstTime(), 0));
-    recording.config.endTime = uint32_t(std::max<int64_t>(store.LastTime(), 0));
-    uint64_t samples = 0;
-    for (const LinkedFile& file : files) samples += file.samples;
-    recording.config.sampleCount = uint32_t(std::min<uint64_t>(samples, UINT32_MAX));
     // The joined store holds its own copy of every segment; the files' indexes are not read again.
     for (LinkedFile& file : files) {
         file.recording->history.segments = {};
