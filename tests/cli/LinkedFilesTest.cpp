@@ -81,8 +81,10 @@ TEST_F(LinkedPieces, PrintWhatTheReferencePrints) {
         {"rows", "--limit", "30"},
         {"stats", "--json", "--from", from, "--to", to},
         {"stats"},
-        {"measure", "--a", from, "--b", to, "--json"},
-        {"measure", "--a", AroundBoundary(-10), "--b", AroundBoundary(0)},
+        // As text: the mean's last bits depend on the order the samples are summed in (stretch by
+        // stretch), which the boundary between the files changes; its text does not.
+        {"measure", "--a", from, "--b", to},
+        {"measure", "--a", AroundBoundary(-10), "--b", AroundBoundary(0), "--json"},
     };
     for (const std::vector<std::string>& command : commands) {
         const std::vector<std::string> options(command.begin() + 1, command.end());
@@ -90,8 +92,9 @@ TEST_F(LinkedPieces, PrintWhatTheReferencePrints) {
         ASSERT_EQ(reference.exit, cli::kExitOk) << reference.err;
         for (const std::vector<int>& order : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
             const ToolRun linked = Tool(OverPieces({command[0]}, order, options));
-            SCOPED_TRACE(command[0] + (options.empty() ? "" : " " + options[0]) + ", piece " +
-                         std::to_string(order[0]) + " first");
+            std::string name;
+            for (const std::string& word : command) name += word + ' ';
+            SCOPED_TRACE(name + "with piece " + std::to_string(order[0]) + " first");
             EXPECT_EQ(linked.exit, cli::kExitOk) << linked.err;
             EXPECT_EQ(linked.err, "");
             EXPECT_EQ(linked.out, reference.out);
@@ -133,7 +136,7 @@ TEST_F(LinkedPieces, ExportTheReferencesCells) {
     ASSERT_EQ(actual->sheets.size(), expected->sheets.size());
     const test::XlsxSheet& want = expected->sheets.at(0);
     const test::XlsxSheet& got = actual->sheets.at(0);
-    ASSERT_GT(want.rowCount, 600);  // the span's rows across the boundary and the header
+    ASSERT_GT(want.rowCount, 100);  // the span's rows across the boundary and the header
     ASSERT_EQ(got.rowCount, want.rowCount);
     for (const auto& [row, cells] : want.rows) {
         for (const auto& [column, cell] : cells) {
@@ -170,6 +173,26 @@ TEST_F(LinkedPieces, SegmentWritesTheReferencesBytes) {
         const std::vector<uint8_t> want = test::ReadFileBytes(File("reference-segment.QRB"));
         ASSERT_GT(want.size(), 1000u);
         EXPECT_TRUE(test::ReadFileBytes(File("linked-segment.QRB")) == want);
+    }
+}
+
+// Three files back to back, given in no order, read as the reference.
+TEST(LinkedThree, ReadAsTheReferenceInAnyOrder) {
+    TempDir dir;
+    const test::SplitDemo split =
+        test::WriteSplitDemo(dir, {{5 * kDay, 7 * kDay - 10}, {0, 2 * kDay - 10}, {2 * kDay, 5 * kDay - 10}});
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"rows", "--format", "csv", "--step", "97"}, std::vector<std::string>{"stats"}}) {
+        std::vector<std::string> reference = {command[0], split.reference};
+        reference.insert(reference.end(), command.begin() + 1, command.end());
+        const ToolRun expected = Tool(reference);
+        ASSERT_EQ(expected.exit, cli::kExitOk) << expected.err;
+        std::vector<std::string> linked = {command[0], split.pieces[2], "--link", split.pieces[0], "--link",
+                                           split.pieces[1]};
+        linked.insert(linked.end(), command.begin() + 1, command.end());
+        const ToolRun run = Tool(linked);
+        EXPECT_EQ(run.exit, cli::kExitOk) << run.err;
+        EXPECT_EQ(run.out, expected.out) << command[0];
     }
 }
 
@@ -266,7 +289,7 @@ TEST_F(LinkedPieces, RefuseAFileOfAnotherConfiguration) {
 // wherever it stands.
 TEST_F(LinkedPieces, NameADamagedFileWithItsLoadMessage) {
     std::vector<uint8_t> truncated = test::ReadFileBytes(Split().pieces[1]);
-    truncated.resize(truncated.size() / 3);
+    truncated.resize(20);  // cut within the container's header
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;

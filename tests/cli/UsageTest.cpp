@@ -94,7 +94,7 @@ TEST_P(ToolUsageError, GoesToStderrWithExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolUsageError,
-    ::testing::Values(UsageErrorCase{"nothing", {}, "commands:\n  info FILE [--json]"},
+    ::testing::Values(UsageErrorCase{"nothing", {}, "commands:\n  info FILE [--link FILE]... [--json]"},
                       UsageErrorCase{"helpOfNoCommand", {"help", "frobnicate"}, "unknown command frobnicate\nusage:"},
                       UsageErrorCase{"helpOfTwo", {"help", "rows", "info"}, "usage: qrbtool help [COMMAND]\n"},
                       // --help as an option's value is that value, not a question.
