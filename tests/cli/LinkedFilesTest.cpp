@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "model/DemoRecording.h"
 #include "model/SegmentWriter.h"
 #include "tests/cli/ToolRun.h"
 #include "tests/fixtures/SplitRecording.h"
@@ -251,6 +252,36 @@ TEST(LinkedInfo, ListsTheFilesAndTheOverlap) {
 void SetText(char16_t (&field)[17], std::u16string_view text) {
     std::fill(std::begin(field), std::end(field), u'\0');
     std::copy(text.begin(), text.end(), field);
+}
+
+// Two copies of one file: every event and label twice, each list merged in time order.
+TEST(LinkedInfo, MergesTheEventListsInTimeOrder) {
+    TempDir dir;
+    DemoFacts facts;
+    const std::string first = dir.Write("a.QRB", BuildDemoRecording(&facts));
+    const std::string copy = dir.Write("b.QRB", BuildDemoRecording());
+    const QJsonObject info = InfoJson({"info", copy, "--link", first, "--json"});
+    struct List {
+        const char* key;
+        const char* time;
+        int count;
+    } lists[] = {{"alarms", "time", facts.alarms},
+                 {"powerRecords", "offTime", facts.powerFailures},
+                 {"systemLog", "time", facts.logEntries}};
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.key);
+        ASSERT_GT(list.count, 1);
+        const QJsonObject object = info[list.key].toObject();
+        EXPECT_EQ(object["count"].toInteger(), 2 * list.count);
+        const QJsonArray entries = object["entries"].toArray();
+        ASSERT_EQ(entries.size(), 2 * list.count);
+        for (qsizetype i = 1; i < entries.size(); ++i)
+            EXPECT_LE(entries[i - 1][list.time].toInteger(), entries[i][list.time].toInteger()) << i;
+    }
+    EXPECT_EQ(info["labels"]["count"].toInteger(), 2 * facts.labels);
+    EXPECT_TRUE(info["labels"]["bound"].toBool());
+    const ToolRun text = Tool({"info", copy, "--link", first});
+    EXPECT_NE(text.out.find("Alarms:      " + std::to_string(2 * facts.alarms) + "\n"), std::string::npos) << text.out;
 }
 
 // A file that differs from FILE in what linking needs is refused by name, field and channel; the
