@@ -1,4 +1,5 @@
 // qrbtool info: what a history file holds, as a readable summary or as one JSON object.
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <ostream>
@@ -115,25 +116,117 @@ void WriteHistory(JsonWriter& j, const HistoryStore& h) {
     j.EndObject();
 }
 
+// An entry of an event list of one of the recording's files.
+struct EventRef {
+    const Recording* file;
+    int index;
+};
+
+int64_t EventTime(const AlarmEntry& e) { return e.time; }
+int64_t EventTime(const PowerEntry& e) { return e.offTime; }
+int64_t EventTime(const LogEntry& e) { return e.time; }
+
+// One event list over the recording's files: a file's entries in its list's order, the files of a
+// linked recording merged in time order (a file's own order kept among entries of one time).
+template <typename Entry>
+std::vector<EventRef> MergedEvents(const Recording& r, EventList<Entry> Recording::*list) {
+    std::vector<EventRef> events;
+    for (const Recording* file : r.Files())
+        for (int i = 0; i < std::min<int>((file->*list).count, kMaxEvents); ++i) events.push_back({file, i});
+    auto entry = [list](const EventRef& e) -> const Entry& { return (e.file->*list).entries[e.index]; };
+    if (r.IsLinked())
+        std::stable_sort(events.begin(), events.end(),
+                         [&](const EventRef& a, const EventRef& b) { return EventTime(entry(a)) < EventTime(entry(b)); });
+    return events;
+}
+
+// The count of a list over the recording's files (as the files' lists count, even past the
+// entries they hold).
+template <typename Entry>
+uint64_t EventCount(const Recording& r, EventList<Entry> Recording::*list) {
+    uint64_t count = 0;
+    for (const Recording* file : r.Files()) count += (file->*list).count;
+    return count;
+}
+
+// A list's object; its ring position and recent count are its first file's (they place entries
+// in that file's ring).
 template <typename Entry, typename WriteEntry>
-void WriteEvents(JsonWriter& j, const char* key, const EventList<Entry>& list, bool withLoaded, WriteEntry write) {
+void WriteEvents(JsonWriter& j, const char* key, const Recording& r, EventList<Entry> Recording::*list, bool withLoaded,
+                 WriteEntry write) {
+    const std::vector<const Recording*> files = r.Files();
+    const EventList<Entry>& first = files.front()->*list;
     j.Key(key).BeginObject();
-    if (withLoaded) j.Field("loaded", list.loaded);
-    j.Field("count", list.count);
-    j.Field("ringPosition", list.ringPosition);
-    j.Field("recentCount", list.recentCount);
+    if (withLoaded)
+        j.Field("loaded", std::any_of(files.begin(), files.end(), [list](const Recording* f) { return (f->*list).loaded; }));
+    j.Field("count", EventCount(r, list));
+    j.Field("ringPosition", first.ringPosition);
+    j.Field("recentCount", first.recentCount);
     j.Key("entries").BeginArray();
-    for (int i = 0; i < std::min<int>(list.count, kMaxEvents); ++i) {
+    for (const EventRef& e : MergedEvents(r, list)) {
         j.BeginObject();
-        write(list.entries[i], i);
+        write((e.file->*list).entries[e.index], e);
         j.EndObject();
     }
     j.EndArray();
     j.EndObject();
 }
 
+// What each file gives the recording: a linked recording's files in time order, or the one file.
+struct FileSpan {
+    std::string path;
+    bool hasSamples = false;
+    int64_t firstTime = 0;  // the file's own span (0 without samples)
+    int64_t lastTime = 0;
+    uint64_t samples = 0;  // the samples it supplies
+    int64_t trimmedSeconds = 0;  // cut off its end, where the next file supplies them
+};
+
+uint64_t StoredSampleCount(const HistoryStore& store) {
+    uint64_t samples = 0;
+    for (const StoredStretch& stretch : store.StoredStretches()) samples += uint64_t(stretch.last - stretch.first) + 1;
+    return samples;
+}
+
+std::vector<FileSpan> FileSpans(const Recording& r) {
+    if (!r.IsLinked()) {
+        const HistoryStore& h = r.history;
+        const bool any = h.HasSamples();
+        return {{r.filePath, any, any ? h.FirstTime() : 0, any ? h.LastTime() : 0, StoredSampleCount(h), 0}};
+    }
+    std::vector<FileSpan> spans;
+    for (const LinkedFile& file : r.linkedFiles)
+        spans.push_back({file.recording->filePath, file.hasSamples, file.hasSamples ? file.firstTime : 0,
+                         file.hasSamples ? file.lastTime : 0, file.samples, file.trimmedSeconds});
+    return spans;
+}
+
+void WriteFiles(JsonWriter& j, const Recording& r) {
+    j.Key("files").BeginArray();
+    for (const FileSpan& file : FileSpans(r)) {
+        j.BeginObject();
+        j.Field("path", file.path);
+        j.Field("first_time", file.firstTime);
+        j.Field("last_time", file.lastTime);
+        j.Field("samples", file.samples);
+        j.Field("trimmed_seconds", file.trimmedSeconds);
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
+// The accumulation report a recording shows as its own: a linked recording's latest file's that
+// has one (the totals at its end).
+const AccumReport& LatestAccumReport(const Recording& r) {
+    const std::vector<const Recording*> files = r.Files();
+    for (auto file = files.rbegin(); file != files.rend(); ++file)
+        if ((*file)->accumReport.loaded) return (*file)->accumReport;
+    return files.front()->accumReport;
+}
+
 std::string TextOrEmpty(int id) { return id ? BuiltinString(id) : std::string(); }
 
+// The text of entry `index` of the file's operation log.
 std::string LogText(const Recording& r, int index) {
     LogEntry entry;
     int id = LogEventTextId(r.systemLog, index, &entry);
@@ -142,13 +235,16 @@ std::string LogText(const Recording& r, int index) {
 }
 
 void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {
+    // A linked recording holds no file itself: the container is its first file's.
+    const ContainerFile& container = r.Files().front()->container;
     JsonWriter j(out);
     j.BeginObject();
     j.Field("loadResult", int(result));
-    j.Field("brand", r.container.brand);
+    j.Field("brand", container.brand);
     j.Field("fileName", r.fileName);
+    WriteFiles(j, r);
     j.Key("parts").BeginArray();
-    for (const CQRBXDocPart& part : r.container.parts) {
+    for (const CQRBXDocPart& part : container.parts) {
         j.BeginObject();
         j.Field("name", std::string(part.Name()));
         j.Field("dataOffset", part.dataOffset);
@@ -160,26 +256,27 @@ void WriteInfoJson(std::ostream& out, const Recording& r, LoadResult result) {
     WriteChannels(j, r);
     j.Field("extra", Hex(r.extra.bytes, sizeof r.extra.bytes));
     WriteHistory(j, r.history);
-    WriteEvents(j, "alarms", r.alarms, true, [&](const AlarmEntry& e, int) {
+    WriteEvents(j, "alarms", r, &Recording::alarms, true, [&](const AlarmEntry& e, const EventRef&) {
         j.Field("time", e.time).Field("kind", e.kind).Field("channel", e.channel);
         j.Field("value", e.value).Field("state", e.state);
         j.Field("kindText", TextOrEmpty(AlarmKindTextId(e.kind)));
         j.Field("stateText", TextOrEmpty(AlarmStateTextId(e.state)));
     });
-    WriteEvents(j, "powerRecords", r.powerRecords, false, [&](const PowerEntry& e, int) {
+    WriteEvents(j, "powerRecords", r, &Recording::powerRecords, false, [&](const PowerEntry& e, const EventRef&) {
         j.Field("offTime", e.offTime).Field("onTime", e.onTime);
     });
-    WriteEvents(j, "systemLog", r.systemLog, false, [&](const LogEntry& e, int i) {
-        j.Field("time", e.time).Field("code", e.code).Field("text", LogText(r, i));
+    WriteEvents(j, "systemLog", r, &Recording::systemLog, false, [&](const LogEntry& e, const EventRef& ref) {
+        j.Field("time", e.time).Field("code", e.code).Field("text", LogText(*ref.file, ref.index));
     });
+    const AccumReport& accumulation = LatestAccumReport(r);
     j.Key("accumReport").BeginObject();
-    j.Field("loaded", r.accumReport.loaded);
+    j.Field("loaded", accumulation.loaded);
     j.Key("values").BeginArray();
-    for (double v : r.accumReport.values) j.Number(v);
+    for (double v : accumulation.values) j.Number(v);
     j.EndArray();
     j.EndObject();
     j.Key("labels");
-    WriteLabelsJson(j, r.labels);
+    WriteLabelsJson(j, r);
     j.EndObject();
     out << '\n';
 }
@@ -206,49 +303,72 @@ std::string Duration(int64_t seconds) {
 // The event lists, the accumulation report and the labels, one line per entry.
 void WriteEventsText(std::ostream& out, const Recording& r) {
     char line[256];
-    out << "Alarms:      " << r.alarms.count << '\n';
-    for (int i = 0; i < std::min<int>(r.alarms.count, kMaxEvents); ++i) {
-        const AlarmEntry& e = r.alarms.entries[i];
-        std::snprintf(line, sizeof line, "  %3d  %s  %s %s %s\n", i + 1, FormatLocalTime(e.time).c_str(),
-                      PadRight(ChannelTag(r, e.channel), 16).c_str(),
+    out << "Alarms:      " << EventCount(r, &Recording::alarms) << '\n';
+    const std::vector<EventRef> alarms = MergedEvents(r, &Recording::alarms);
+    for (size_t i = 0; i < alarms.size(); ++i) {
+        const AlarmEntry& e = alarms[i].file->alarms.entries[alarms[i].index];
+        std::snprintf(line, sizeof line, "  %3zu  %s  %s %s %s\n", i + 1, FormatLocalTime(e.time).c_str(),
+                      PadRight(ChannelTag(*alarms[i].file, e.channel), 16).c_str(),
                       PadRight(TextOrEmpty(AlarmKindTextId(e.kind)), 8).c_str(),
                       TextOrEmpty(AlarmStateTextId(e.state)).c_str());
         out << line;
     }
-    out << "Power failures: " << r.powerRecords.count << '\n';
-    for (int i = 0; i < std::min<int>(r.powerRecords.count, kMaxEvents); ++i) {
-        const PowerEntry& e = r.powerRecords.entries[i];
+    out << "Power failures: " << EventCount(r, &Recording::powerRecords) << '\n';
+    const std::vector<EventRef> outages = MergedEvents(r, &Recording::powerRecords);
+    for (size_t i = 0; i < outages.size(); ++i) {
+        const PowerEntry& e = outages[i].file->powerRecords.entries[outages[i].index];
         out << "  " << std::setw(3) << i + 1 << "  off " << FormatLocalTime(e.offTime) << "  on "
             << FormatLocalTime(e.onTime) << "  " << Duration(e.onTime - e.offTime) << '\n';
     }
-    out << "Log:         " << r.systemLog.count << '\n';
-    for (int i = 0; i < std::min<int>(r.systemLog.count, kMaxEvents); ++i)
-        out << "  " << std::setw(3) << i + 1 << "  " << FormatLocalTime(r.systemLog.entries[i].time) << "  "
-            << LogText(r, i) << '\n';
-    if (!r.accumReport.loaded) {
+    out << "Log:         " << EventCount(r, &Recording::systemLog) << '\n';
+    const std::vector<EventRef> log = MergedEvents(r, &Recording::systemLog);
+    for (size_t i = 0; i < log.size(); ++i)
+        out << "  " << std::setw(3) << i + 1 << "  "
+            << FormatLocalTime(log[i].file->systemLog.entries[log[i].index].time) << "  "
+            << LogText(*log[i].file, log[i].index) << '\n';
+    const AccumReport& accumulation = LatestAccumReport(r);
+    if (!accumulation.loaded) {
         out << "Accumulation: none\n";
     } else {
         out << "Accumulation:\n";
         for (int i = 0; i < r.UsedChannels(); ++i) {
             std::snprintf(line, sizeof line, "  %2d %s %.3f\n", i + 1, PadRight(FieldUtf8(r.channels[i].tag), 16).c_str(),
-                          r.accumReport.values[i]);
+                          accumulation.values[i]);
             out << line;
         }
     }
-    if (!r.labels.part) {
+    if (!HasLabelPart(r)) {
         out << "Labels:      not available\n";
         return;
     }
-    out << "Labels:      " << r.labels.count << '\n';
-    for (int i = 0; i < std::min<int>(r.labels.count, kMaxLabels); ++i)
-        out << "  " << std::setw(3) << i << "  " << FormatLocalTime(r.labels.labels[i].time) << "  "
-            << WideToUtf8(LabelText(r.labels.labels[i])) << '\n';
+    const std::vector<TimeLabel> labels = RecordingLabels(r);
+    out << "Labels:      " << (r.IsLinked() ? labels.size() : size_t(r.labels.count)) << '\n';
+    for (size_t i = 0; i < labels.size(); ++i)
+        out << "  " << std::setw(3) << i << "  " << FormatLocalTime(labels[i].time) << "  "
+            << WideToUtf8(LabelText(labels[i])) << '\n';
+}
+
+// Each file's span and samples, and the seconds an overlap cut off its end.
+void WriteFilesText(std::ostream& out, const Recording& r) {
+    const std::vector<FileSpan> files = FileSpans(r);
+    out << "Files:       " << files.size() << " linked\n";
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FileSpan& file = files[i];
+        out << "  " << std::setw(3) << i + 1 << "  " << file.path << '\n';
+        if (!file.hasSamples) out << "       no samples\n";
+        else
+            out << "       " << FormatLocalTime(file.firstTime) << " >> " << FormatLocalTime(file.lastTime) << ", "
+                << file.samples << " samples\n";
+        if (file.trimmedSeconds > 0)
+            out << "       trimmed " << file.trimmedSeconds << " s (overlap with the next file)\n";
+    }
 }
 
 void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
     const DeviceConfig& c = r.config;
     const HistoryStore& h = r.history;
-    out << "File:        " << r.fileName << " (" << r.container.brand << ")\n";
+    const ContainerFile& container = r.Files().front()->container;
+    out << "File:        " << r.fileName << " (" << container.brand << ")\n";
     if (result != LoadResult::Loaded) out << "Load:        " << LoadMessage(result) << " (" << int(result) << ")\n";
     out << "Device:      " << FieldUtf8(c.deviceName) << "  configuration " << FieldUtf8(c.configTag)
         << ", family " << int(c.deviceType) << '\n';
@@ -266,15 +386,16 @@ void WriteInfoText(std::ostream& out, const Recording& r, LoadResult result) {
         << " samples\n";
     if (h.FirstSample() >= 0)
         out << "Period:      " << FormatLocalTime(h.FirstTime()) << " >> " << FormatLocalTime(h.LastTime()) << '\n';
+    if (r.IsLinked()) WriteFilesText(out, r);
     WriteEventsText(out, r);
-    out << "Parts:\n";
-    for (const CQRBXDocPart& part : r.container.parts)
+    out << (r.IsLinked() ? "Parts of " + r.fileName + ":\n" : std::string("Parts:\n"));
+    for (const CQRBXDocPart& part : container.parts)
         out << "  " << part.Name() << " at " << part.dataOffset << ", " << part.size << " bytes\n";
 }
 
 }  // namespace
 
-const CommandUsage kInfoUsage{"info", "FILE", {kJsonOption}, "what a history file holds",
+const CommandUsage kInfoUsage{"info", "FILE", {kLinkOption, kJsonOption}, "what a history file holds",
                               "Its container and parts, device, channels, history segments, events and time labels."};
 
 int RunInfo(const std::vector<std::string>& argsIn, ToolStreams io) {
@@ -284,7 +405,7 @@ int RunInfo(const std::vector<std::string>& argsIn, ToolStreams io) {
         return UsageError(io.err, error, kInfoUsage);
     Recording recording;
     LoadResult result;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err, &result)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err, &result)) return exit;
     if (args.Flag("--json")) WriteInfoJson(io.out, recording, result);
     else WriteInfoText(io.out, recording, result);
     return kExitOk;

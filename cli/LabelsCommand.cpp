@@ -57,13 +57,14 @@ std::optional<int> ParseIndex(const std::string& text) {
 
 }  // namespace
 
-void WriteLabelsJson(JsonWriter& j, const LabelStore& labels) {
+namespace {
+
+void WriteLabelsJson(JsonWriter& j, bool bound, uint64_t count, std::span<const TimeLabel> labels) {
     j.BeginObject();
-    j.Field("bound", labels.part != nullptr);
-    j.Field("count", labels.count);
+    j.Field("bound", bound);
+    j.Field("count", count);
     j.Key("entries").BeginArray();
-    for (int i = 0; i < std::min<int>(labels.count, kMaxLabels); ++i) {
-        const TimeLabel& label = labels.labels[i];
+    for (const TimeLabel& label : labels) {
         j.BeginObject();
         j.Field("time", label.time);
         j.Field("text", LabelTextUtf8(label));
@@ -71,6 +72,19 @@ void WriteLabelsJson(JsonWriter& j, const LabelStore& labels) {
     }
     j.EndArray();
     j.EndObject();
+}
+
+}  // namespace
+
+void WriteLabelsJson(JsonWriter& j, const LabelStore& labels) {
+    WriteLabelsJson(j, labels.part != nullptr, labels.count,
+                    std::span(labels.labels, size_t(std::min<int>(labels.count, kMaxLabels))));
+}
+
+void WriteLabelsJson(JsonWriter& j, const Recording& recording) {
+    if (!recording.IsLinked()) return WriteLabelsJson(j, recording.labels);
+    const std::vector<TimeLabel> labels = RecordingLabels(recording);
+    WriteLabelsJson(j, HasLabelPart(recording), labels.size(), labels);
 }
 
 const CommandUsage kLabelsUsage{"labels",

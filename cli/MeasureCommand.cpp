@@ -98,7 +98,8 @@ bool ReadCursorTime(const Arguments& args, const char* option, int64_t& time, st
 const CommandUsage kMeasureUsage{
     "measure",
     "FILE",
-    {{"--a", "T", "the time of cursor A", true}, {"--b", "T", "the time of cursor B (before A: the two swap)", true},
+    {kLinkOption,
+     {"--a", "T", "the time of cursor A", true}, {"--b", "T", "the time of cursor B (before A: the two swap)", true},
      kJsonOption},
     "the measuring cursors' panel between two times",
     "The times, the span between them, and per shown channel the values at A and B, B - A, and the minimum, "
@@ -114,7 +115,7 @@ int RunMeasure(const std::vector<std::string>& argsIn, ToolStreams io) {
         !ReadCursorTime(args, "--a", a, error) || !ReadCursorTime(args, "--b", b, error))
         return UsageError(io.err, error, kMeasureUsage);
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     const ShownChannelList shown = recording.ShownChannels();
     const Measurement m = Measure(recording, a, b, std::span<const int>(shown.begin(), shown.end()));
     if (args.Flag("--json")) WriteJson(recording, m, io.out);

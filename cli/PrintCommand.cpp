@@ -38,7 +38,8 @@ private:
 const CommandUsage kPrintUsage{
     "print",
     "FILE OUT.pdf",
-    {{"--page", "curve|table",
+    {kLinkOption,
+     {"--page", "curve|table",
       "curve: one landscape page of the curve over the span; table: portrait pages of 50 rows", true},
      kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption, kSettingsOption, kEnvelopeOption},
     "the printed curve or table as a PDF",
@@ -67,7 +68,7 @@ int RunPrint(const std::vector<std::string>& argsIn, ToolStreams io) {
     AppSettings settings;
     if (!ReadToolSettings(args, "print", settings, io.err)) return kExitRefused;
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     if (!ShowChannels(recording, hidden, io.err)) return kExitRefused;
     const LanguageTexts texts(settings.misc.language);
 

@@ -29,7 +29,8 @@ std::optional<int> ParseSide(const std::string& text) {
 
 const CommandUsage kRenderUsage{"render",
                                 "FILE OUT.png",
-                                {{"--width", "W", "the picture's width in pixels, 1 to 16384 (default 1200)"},
+                                {kLinkOption,
+                                 {"--width", "W", "the picture's width in pixels, 1 to 16384 (default 1200)"},
                                  {"--height", "H", "the picture's height in pixels, 1 to 16384 (default 700)"},
                                  kFromOption, kToOption, kSettingsOption, kEnvelopeOption},
                                 "the curve page's picture as a PNG",
@@ -66,7 +67,7 @@ int RunRender(const std::vector<std::string>& argsIn, ToolStreams io) {
     if (!ReadToolSettings(args, "render", settings, io.err)) return kExitRefused;
 
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     const QImage picture = RenderCurvePicture(recording, settings, QSize(size[0], size[1]), from, to);
     const std::string& out = args.Positionals()[1];
     // Opaque RGB: the picture has no transparency to keep. Written whole or not at all.

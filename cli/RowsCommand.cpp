@@ -166,7 +166,7 @@ void WriteRows(const Recording& recording, const RowsOptions& options, std::ostr
 
 const CommandUsage kRowsUsage{"rows",
                               "FILE",
-                              {kFromOption, kToOption, kStepOption, kDescendingOption,
+                              {kLinkOption, kFromOption, kToOption, kStepOption, kDescendingOption,
                                {"--limit", "N", "print at most N rows (the row count stays the whole count)"},
                                {"--format", "text|csv|json", "the rows as aligned text (the default), CSV or JSON"},
                                {"--bom", nullptr,
@@ -183,7 +183,7 @@ int RunRows(const std::vector<std::string>& argsIn, ToolStreams io) {
         !ReadRowsOptions(args, options, error) || args.Positionals().size() != 1)
         return UsageError(io.err, error, kRowsUsage);
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     WriteRows(recording, options, io.out);
     return kExitOk;
 }

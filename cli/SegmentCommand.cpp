@@ -9,7 +9,7 @@
 
 namespace qrb::cli {
 
-const CommandUsage kSegmentUsage{"segment", "FILE OUT", {kFromOption, kToOption},
+const CommandUsage kSegmentUsage{"segment", "FILE OUT", {kLinkOption, kFromOption, kToOption},
                                  "a time span as a new history file",
                                  "Writes whole-second intervals only; a failed export leaves no file behind."};
 
@@ -24,7 +24,7 @@ int RunSegment(const std::vector<std::string>& argsIn, ToolStreams io) {
         return kExitUsage;
     }
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     const std::string& out = args.Positionals()[1];
     SegmentWriteResult result = WriteSegment(recording, out, from.value_or(std::numeric_limits<int64_t>::min()),
                                               to.value_or(std::numeric_limits<int64_t>::max()));

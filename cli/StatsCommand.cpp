@@ -55,7 +55,7 @@ void WriteText(const std::vector<StatisticsRowTexts>& rows, std::ostream& out) {
 
 }  // namespace
 
-const CommandUsage kStatsUsage{"stats", "FILE", {kFromOption, kToOption, kJsonOption},
+const CommandUsage kStatsUsage{"stats", "FILE", {kLinkOption, kFromOption, kToOption, kJsonOption},
                                "peak, valley and average per channel",
                                "As the statistics dialog lists them, over the whole file by default."};
 
@@ -67,7 +67,7 @@ int RunStats(const std::vector<std::string>& argsIn, ToolStreams io) {
         !ReadTimeSpan(args, from, to, error))
         return UsageError(io.err, error, kStatsUsage);
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     const auto [start, end] = SpanWithin(recording.history, from, to);
     if (end < start) {
         io.err << BuiltinString(text::SpanEndsBeforeStart) << '\n';

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "model/LinkedRecording.h"
 #include "resources/BuiltinStrings.h"
 
 namespace qrb::cli {
@@ -49,6 +50,13 @@ std::optional<std::string> Arguments::Value(const std::string& option) const {
     for (auto it = values_.rbegin(); it != values_.rend(); ++it)
         if (it->first == option) return it->second;
     return std::nullopt;
+}
+
+std::vector<std::string> Arguments::Values(const std::string& option) const {
+    std::vector<std::string> values;
+    for (const auto& [name, value] : values_)
+        if (name == option) values.push_back(value);
+    return values;
 }
 
 bool Arguments::Flag(const std::string& flag) const {
@@ -126,6 +134,47 @@ bool LoadForTool(Recording& recording, const std::string& path, std::ostream& er
         return false;
     }
     return true;
+}
+
+namespace {
+
+const char* LinkFieldName(LinkField field) {
+    switch (field) {
+        case LinkField::DeviceType: return "device type";
+        case LinkField::ChannelCount: return "channel count";
+        case LinkField::Interval: return "record interval";
+        case LinkField::RecordLayout: return "record layout";
+        case LinkField::Tag: return "tag";
+        case LinkField::Unit: return "unit";
+        case LinkField::RangeLow: return "range low";
+        case LinkField::RangeHigh: return "range high";
+        case LinkField::Decimals: return "decimals";
+        case LinkField::LogScale: return "log scale";
+    }
+    return "configuration";
+}
+
+}  // namespace
+
+int LoadLinkedForTool(Recording& recording, const Arguments& args, std::ostream& err, LoadResult* result) {
+    const std::string& path = args.Positionals().at(0);
+    const std::vector<std::string> links = args.Values(kLinkOption.name);
+    if (links.empty()) return LoadForTool(recording, path, err, result) ? kExitOk : kExitNotLoaded;
+    std::vector<std::string> paths{path};
+    paths.insert(paths.end(), links.begin(), links.end());
+    const LinkResult linked = LoadLinkedRecording(recording, paths, FileAccess::Read);
+    if (result) *result = linked.load;
+    switch (linked.status) {
+        case LinkStatus::Linked: return kExitOk;
+        case LinkStatus::NotLoaded: err << linked.path << ": " << LoadMessage(linked.load) << '\n'; return kExitNotLoaded;
+        case LinkStatus::Refused: break;
+    }
+    const LinkDifference& difference = linked.difference;
+    err << linked.path << " cannot be linked with " << path << ": ";
+    if (difference.channel >= 0) err << "channel " << difference.channel + 1 << " differs in ";
+    else err << "it differs in ";
+    err << LinkFieldName(difference.field) << '\n';
+    return kExitRefused;
 }
 
 namespace {

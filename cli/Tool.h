@@ -35,6 +35,8 @@ public:
     bool Parse(const std::vector<std::string>& args, const CommandUsage& usage, std::string& error);
     const std::vector<std::string>& Positionals() const { return positionals_; }
     std::optional<std::string> Value(const std::string& option) const;
+    // Every value of an option that may stand more than once, in the order given.
+    std::vector<std::string> Values(const std::string& option) const;
     bool Flag(const std::string& flag) const;
 
 private:
@@ -83,12 +85,21 @@ int UsageError(std::ostream& err, const std::string& error, const CommandUsage& 
 bool LoadForTool(Recording& recording, const std::string& path, std::ostream& err, LoadResult* result = nullptr,
                  FileAccess access = FileAccess::Read);
 
+// Loads a read command's FILE (its first positional argument) with the files of its --link
+// options, if any, joined to it as one recording; every file is only read. Answers kExitOk, or after writing why to err:
+// kExitNotLoaded for a file that does not load (its load message, naming the file when files are
+// linked), kExitRefused for a file that is not of FILE's recorder (the field, and the channel
+// where it is a channel's).
+int LoadLinkedForTool(Recording& recording, const Arguments& args, std::ostream& err, LoadResult* result = nullptr);
+
 std::string LoadMessage(LoadResult result);
 
 class JsonWriter;
 // The labels object that `labels FILE list --json` prints and `info --json` holds as "labels":
 // {"bound", "count", "entries": [{"time", "text"}]}.
 void WriteLabelsJson(JsonWriter& j, const LabelStore& labels);
+// The same over every file of a recording: a linked recording's labels, file after file.
+void WriteLabelsJson(JsonWriter& j, const Recording& recording);
 
 int RunInfo(const std::vector<std::string>& args, ToolStreams io);
 int RunRows(const std::vector<std::string>& args, ToolStreams io);

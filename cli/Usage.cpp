@@ -19,6 +19,12 @@ constinit const OptionUsage kEnvelopeOption{"--envelope", nullptr,
                                   "the curves with their min/max envelope: each column spans every sample it "
                                   "covers (the settings file's option does not count)"};
 
+constinit const OptionUsage kLinkOption{"--link", "FILE",
+                                  "a further file of the same recorder, read with FILE as one recording "
+                                  "(files in any order; where two overlap, the later one supplies the overlap); "
+                                  "may be given more than once",
+                                  false, true};
+
 const std::vector<OptionUsage>& GlobalOptions() {
     static const std::vector<OptionUsage> options = {
         {"--codepage", "NAME", "8-bit code page of the texts (default GBK)"},
@@ -56,7 +62,8 @@ std::vector<std::vector<std::string>> FormsPieces(const CommandUsage& command) {
             pieces.push_back(std::move(word));
         if (i == 0)
             for (const OptionUsage& option : command.options)
-                pieces.push_back(option.required ? OptionHead(option) : '[' + OptionHead(option) + ']');
+                pieces.push_back((option.required ? OptionHead(option) : '[' + OptionHead(option) + ']') +
+                                 (option.repeatable ? "..." : ""));
         forms.push_back(std::move(pieces));
     }
     return forms;

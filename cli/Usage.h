@@ -14,6 +14,7 @@ struct OptionUsage {
     const char* value;         // the placeholder of its value ("T"); nullptr for a flag
     const char* text;          // what it does, for `qrbtool help COMMAND`
     bool required = false;     // shown without brackets in the usage line
+    bool repeatable = false;   // may stand more than once: "[--link FILE]..." in the usage line
 };
 
 struct CommandUsage {
@@ -35,6 +36,7 @@ extern const OptionUsage kHideOption;
 extern const OptionUsage kSettingsOption;
 extern const OptionUsage kJsonOption;
 extern const OptionUsage kEnvelopeOption;
+extern const OptionUsage kLinkOption;
 
 // The options that stand apart from any command: --codepage NAME, --help, --version.
 const std::vector<OptionUsage>& GlobalOptions();

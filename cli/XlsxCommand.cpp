@@ -27,7 +27,7 @@ ExcelExportProgress TerminalProgress(std::ostream& err, uint64_t& shownPercent) 
 
 }  // namespace
 
-const CommandUsage kXlsxUsage{"xlsx", "FILE OUT.xlsx", {kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption},
+const CommandUsage kXlsxUsage{"xlsx", "FILE OUT.xlsx", {kLinkOption, kFromOption, kToOption, kStepOption, kDescendingOption, kHideOption},
                               "the Excel export of the table's rows",
                               "The workbook the program's Excel export writes for the span, step and order."};
 
@@ -42,7 +42,7 @@ int RunXlsx(const std::vector<std::string>& argsIn, ToolStreams io) {
     if (!parsed || args.Positionals().size() != 2) return UsageError(io.err, error, kXlsxUsage);
     const std::string& out = args.Positionals()[1];
     Recording recording;
-    if (!LoadForTool(recording, args.Positionals()[0], io.err)) return kExitNotLoaded;
+    if (const int exit = LoadLinkedForTool(recording, args, io.err)) return exit;
     if (!ShowChannels(recording, hidden, io.err)) return kExitRefused;
 
     ExcelExportRequest request;

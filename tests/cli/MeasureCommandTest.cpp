@@ -146,7 +146,7 @@ TEST_F(MeasureCommand, UsageErrors) {
         const ToolRun run = Tool(c.args);
         EXPECT_EQ(run.exit, c.exit) << c.name << ": " << run.err;
         if (c.exit == cli::kExitUsage) {
-            EXPECT_NE(run.err.find("usage: qrbtool measure FILE --a T --b T [--json]"), std::string::npos) << c.name;
+            EXPECT_NE(run.err.find("usage: qrbtool measure FILE [--link FILE]... --a T --b T [--json]"), std::string::npos) << c.name;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "tests/cli/ToolRun.h"
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/RecordingFiles.h"
+#include "tests/fixtures/SplitRecording.h"
 
 namespace qrb {
 namespace {
@@ -134,6 +135,27 @@ TEST_P(ReadCommands, ReadAFileTheProgramHoldsOpen) {
     EXPECT_EQ(add.exit, cli::kExitNotLoaded);
     EXPECT_NE(add.err.find("open in the program"), std::string::npos) << add.err;
     EXPECT_EQ(FileState::Of(path), before);
+}
+
+// Files linked to FILE are only read as well; so are the files a segment is cut from.
+TEST(ReadCommandsOverLinkedFiles, LeaveEveryFileAsItIs) {
+    DefaultCodePage codePage;
+    TempDir dir;
+    const test::SplitDemo split = test::WriteSplitDemo(dir, {{0, 3 * 86400 - 10}, {3 * 86400, 7 * 86400 - 10}});
+    const FileState first = FileState::Of(split.pieces[0]), second = FileState::Of(split.pieces[1]);
+    std::vector<std::vector<std::string>> commands = kReadCommands;
+    const std::string boundary = std::to_string(split.facts.firstTime + 3 * 86400);
+    commands.push_back({"segment", "OUT.QRB"});
+    commands.push_back({"measure", "--a", std::to_string(split.facts.firstTime), "--b", boundary});
+    for (const std::vector<std::string>& command : commands) {
+        if (command[0] == "labels") continue;  // it changes one file: it takes no linked files
+        std::vector<std::string> args = Arguments(command, split.pieces[1], dir);
+        args.insert(args.end(), {"--link", split.pieces[0]});
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.exit, cli::kExitOk) << command[0] << ": " << run.err;
+        EXPECT_EQ(FileState::Of(split.pieces[0]), first) << command[0];
+        EXPECT_EQ(FileState::Of(split.pieces[1]), second) << command[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReadCommands, ::testing::ValuesIn(kKinds),

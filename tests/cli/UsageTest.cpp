@@ -94,13 +94,13 @@ TEST_P(ToolUsageError, GoesToStderrWithExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolUsageError,
-    ::testing::Values(UsageErrorCase{"nothing", {}, "commands:\n  info FILE [--json]"},
+    ::testing::Values(UsageErrorCase{"nothing", {}, "commands:\n  info FILE [--link FILE]... [--json]"},
                       UsageErrorCase{"helpOfNoCommand", {"help", "frobnicate"}, "unknown command frobnicate\nusage:"},
                       UsageErrorCase{"helpOfTwo", {"help", "rows", "info"}, "usage: qrbtool help [COMMAND]\n"},
                       // --help as an option's value is that value, not a question.
                       UsageErrorCase{"helpAsAValue", {"rows", "a.QRB", "--format", "--help"}, "unknown format --help\n"},
                       UsageErrorCase{"versionAfterACommand", {"info", "a.QRB", "--version"},
-                                     "unknown option --version\nusage: qrbtool info FILE [--json]\n"}),
+                                     "unknown option --version\nusage: qrbtool info FILE [--link FILE]... [--json]\n"}),
     [](const auto& info) { return info.param.name; });
 
 // Every option of a command's usage is in its help, as the bash completion reads it: two spaces,
