@@ -41,7 +41,7 @@ struct HistorySegment {
     uint32_t skippedRecords = 0;
     // The file the records lie in: an index into the store's linked sources; 0 in a store of one
     // file, which reads its own.
-    uint16_t source = 0;
+    uint32_t source = 0;
     uint16_t recordLength = 0;
     uint16_t channelCount = 0;
     double interval = 0;

@@ -88,7 +88,7 @@ int64_t LastRecordBefore(const HistorySegment& s, int64_t k0, int64_t k1, int64_
 
 // Appends the records of `file` that show and lie before `before` to the joined store, newest
 // first, and answers how many.
-uint64_t JoinFile(HistoryStore& joined, const Recording& file, uint16_t source, int64_t before) {
+uint64_t JoinFile(HistoryStore& joined, const Recording& file, uint32_t source, int64_t before) {
     const HistoryStore& own = file.history;
     std::vector<StoredStretch> stretches = own.StoredStretches();
     uint64_t supplied = 0;
@@ -143,7 +143,7 @@ void JoinFiles(Recording& recording) {
         if (!file.hasSamples) continue;
         file.firstTime = r.history.FirstTime();
         file.lastTime = r.history.LastTime();
-        file.samples = JoinFile(store, r, uint16_t(i), laterStart);
+        file.samples = JoinFile(store, r, uint32_t(i), laterStart);
         if (laterStart <= file.lastTime)
             file.trimmedSeconds = file.lastTime - laterStart + std::max<int64_t>(1, std::llround(r.history.interval));
         laterStart = file.firstTime;
@@ -152,11 +152,6 @@ void JoinFiles(Recording& recording) {
     store.lastTime = std::numeric_limits<int64_t>::max();
     store.Complete();
     if (!store.HasSamples()) store.firstTime = store.lastTime = 0;
-    recording.config.startTime = uint32_t(std::max<int64_t>(store.FirstTime(), 0));
-    recording.config.endTime = uint32_t(std::max<int64_t>(store.LastTime(), 0));
-    uint64_t samples = 0;
-    for (const LinkedFile& file : files) samples += file.samples;
-    recording.config.sampleCount = uint32_t(std::min<uint64_t>(samples, UINT32_MAX));
     // The joined store holds its own copy of every segment; the files' indexes are not read again.
     for (LinkedFile& file : files) {
         file.recording->history.segments = {};

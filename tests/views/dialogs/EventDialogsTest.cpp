@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "tests/views/ViewTestSupport.h"
 #include "views/dialogs/EventListDialogs.h"
+#include "views/dialogs/EventRows.h"
 
 namespace qrb {
 namespace {
@@ -81,6 +82,40 @@ TEST_F(EventDialogs, AlarmRowsShowTagKindStateAndTime) {
                                 {"2", "TT-102", "", "消报", "2024-05-06 07:07:09"},
                                 {"3", "", "", "", "2024-05-06 07:06:09"},
                             }));
+}
+
+// A linked recording lists the files' entries in time order, numbered again; entries of the same
+// time keep the files' order, and each alarm's tag comes from its own file.
+TEST_F(EventDialogs, LinkedFilesListsMergeInTimeOrder) {
+    Recording linked;
+    for (int f = 0; f < 2; ++f) {
+        auto file = std::make_unique<Recording>();
+        file->config.channelCount = 3;
+        std::copy(std::begin(r.channels), std::end(r.channels), std::begin(file->channels));
+        SetField(file->channels[0].tag, f ? u"B-0" : u"A-0");
+        file->alarms.count = 2;
+        file->alarms.entries[0] = {kTime + 20 * f, 3, 0, 0, 1};
+        file->alarms.entries[1] = {kTime + 30, 3, 0, 0, 0};
+        file->powerRecords.count = 1;
+        file->powerRecords.entries[0] = {kTime - 60 * f, kTime + 5};
+        file->accumReport.loaded = true;
+        file->accumReport.values[0] = 1.5 + f;
+        linked.linkedFiles.push_back({std::move(file)});
+    }
+    linked.config.channelCount = 3;
+    auto column = [](const ReportRows& rows, int c) {
+        QStringList cells;
+        for (const QStringList& row : rows) cells << row[c];
+        return cells;
+    };
+    const ReportRows alarms = AlarmRows(linked);
+    EXPECT_EQ(column(alarms, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(alarms, 1), (QStringList{"A-0", "B-0", "A-0", "B-0"}));
+    EXPECT_EQ(column(alarms, 4), (QStringList{"2024-05-06 07:08:09", "2024-05-06 07:08:29", "2024-05-06 07:08:39",
+                                              "2024-05-06 07:08:39"}));
+    EXPECT_EQ(column(PowerRows(linked), 1), (QStringList{"2024-05-06 07:07:09", "2024-05-06 07:08:09"}));
+    // A report is a file's totals at its end: one per file, file after file.
+    EXPECT_EQ(column(AccumulationRows(linked), 2), (QStringList{"1.500", "0.000", "0.000", "2.500", "0.000", "0.000"}));
 }
 
 TEST_F(EventDialogs, PowerRowsShowTheOutageWithTruncatingDivisions) {
