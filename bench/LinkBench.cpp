@@ -6,7 +6,7 @@
 // of the mapped files); 1,000 small files link without holding a descriptor each. Each pair of
 // workloads runs in turn (A, B, A, B, …): the median ratio with its 10th and 90th percentile.
 //
-// The files are written once per run into the temporary folder (about 3.4 GB: 100 × 16 MB, their
+// The files are written once per run into the temporary folder (about 3.5 GB: 100 × 16 MB, their
 // joined copy, and a few thousand small files) and removed at the end.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ApplicationMain.h"
 #include "bench/Interleave.h"
 #include "bench/ProcessStatus.h"
 #include "model/LinkedRecording.h"
@@ -28,7 +29,6 @@
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/LargeHistoryFile.h"
 #include "ui/AppSettings.h"
-#include "ui/Fonts.h"
 #include "views/curve/CurveCanvas.h"
 #include "views/table/CHistDataCtrl.h"
 
@@ -381,13 +381,4 @@ BENCHMARK(BM_Lookup)
 }  // namespace
 }  // namespace qrb
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    qrb::InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qrb::bench::RunWithApplication<QApplication>(argc, argv); }
