@@ -229,26 +229,33 @@ BENCHMARK(BM_MemoryOfLinking100Files16MB)->Iterations(1)->Unit(benchmark::kMilli
 
 // ---- Linking --------------------------------------------------------------------------------
 
-// A: linking the 100 files of 16 MB; B: opening each of them alone, one after another.
+// A: linking the 100 files of 16 MB; B: opening each of them alone, one after another. Each timing
+// takes ten rounds of its work (some 15 ms), so that the machine's other work falls alike on both.
+constexpr int kRounds = 10;
+
 void BM_Link100Files16MBAgainstOpeningEach(benchmark::State& state) {
     const std::vector<std::string>& paths = BenchFiles::Get().Pieces();
     Interleave(
         state,
         [&] {
-            Recording linked;
-            Link(linked, paths);
-            benchmark::DoNotOptimize(linked.history.LastSample());
+            for (int round = 0; round < kRounds; ++round) {
+                Recording linked;
+                Link(linked, paths);
+                benchmark::DoNotOptimize(linked.history.LastSample());
+            }
         },
         [&] {
-            for (const std::string& path : paths) {
-                Recording recording;
-                Open(recording, path);
-                benchmark::DoNotOptimize(recording.history.LastSample());
-            }
+            for (int round = 0; round < kRounds; ++round)
+                for (const std::string& path : paths) {
+                    Recording recording;
+                    Open(recording, path);
+                    benchmark::DoNotOptimize(recording.history.LastSample());
+                }
         });
     state.counters["files"] = kPieces;
+    state.counters["rounds"] = kRounds;
 }
-BENCHMARK(BM_Link100Files16MBAgainstOpeningEach)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Link100Files16MBAgainstOpeningEach)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int OpenDescriptors() {
     int count = 0;
@@ -301,7 +308,7 @@ void BM_TableRedrawLinkedAgainstOneFile(benchmark::State& state) {
     Interleave(state, [&] { linked.Redraw(); }, [&] { one.Redraw(); });
     state.counters["rows"] = double(linked.table.Rows().rowCount);
 }
-BENCHMARK(BM_TableRedrawLinkedAgainstOneFile)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableRedrawLinkedAgainstOneFile)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The curve at 1920 × 1080 over the whole recording (argument 0 = 0: all 100 files) or over
 // 10,000 samples across the boundary of the 51st file (1), with the min/max envelope when
@@ -334,7 +341,7 @@ BENCHMARK(BM_CurveRedrawLinkedAgainstOneFile)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
-    ->Iterations(60)
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
