@@ -3,15 +3,20 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTimer>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/CMainFrame.h"
 #include "app/CStatusBar.h"
+#include "app/LinkTexts.h"
 #include "export/CExcelDlg.h"
 #include "export/CPrintFrame.h"
 #include "export/CPrintSetDlg.h"
+#include "model/LinkedRecording.h"
 #include "model/Recording.h"
 #include "model/RowSet.h"
 #include "resources/ResourceIds.h"
@@ -44,6 +49,25 @@ protected:
 
 QString TimeText(int64_t t) { return QString::fromStdString(FormatLocalTime(t)); }
 
+std::vector<std::string> EncodedPaths(const QStringList& paths) {
+    std::vector<std::string> encoded;
+    for (const QString& path : paths) encoded.push_back(QFile::encodeName(path).toStdString());
+    return encoded;
+}
+
+std::vector<std::string> FilePaths(const Recording& recording) {
+    std::vector<std::string> paths;
+    for (const Recording* file : recording.Files()) paths.push_back(file->filePath);
+    return paths;
+}
+
+bool HoldsFile(const Recording& recording, const std::string& path) {
+    std::error_code error;
+    for (const Recording* file : recording.Files())
+        if (std::filesystem::equivalent(file->filePath, path, error)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::array<QString, 5> StatusPaneTexts(const Recording& r) {
@@ -59,7 +83,7 @@ std::array<QString, 5> StatusPaneTexts(const Recording& r) {
         LoadText(text::RecordPeriodLabel) +
             (timed ? TimeText(h.FirstTime()) + QStringLiteral(" >> ") + TimeText(h.LastTime())
                    : LoadText(text::RecordingHasNoSamples)),
-        LoadText(text::TotalTimeLabel) + (timed ? DurationText(span) : QString()),
+        LoadText(text::TotalTimeLabel) + (timed ? DurationText(span) + OverlapText(r) : QString()),
     };
 }
 
@@ -76,6 +100,8 @@ const std::vector<CChildFrame::CommandEntry>& CChildFrame::Commands() {
         {command::ExportExcel, &CChildFrame::OnExportExcel, EnabledOn::DataTab},
         {command::PrintPreview, &CChildFrame::OnPrintPreview, EnabledOn::AnyTab},
         {command::LabelManager, &CChildFrame::OnLabelManager, EnabledOn::CurveTab},
+        {command::LinkPreviousFile, &CChildFrame::OnLinkPreviousFile, EnabledOn::AnyTab},
+        {command::LinkNextFile, &CChildFrame::OnLinkNextFile, EnabledOn::AnyTab},
     };
     return commands;
 }
@@ -104,11 +130,23 @@ void CChildFrame::ClosePrintPreviews() {
 
 bool CChildFrame::Create() {
     recording_ = std::make_unique<Recording>();
-    loadResult_ = LoadRecording(*recording_, QFile::encodeName(path_).toStdString());
-    if (LoadResultIsFatal(loadResult_)) {
-        ShowMessage(mainFrame_, LoadText(LoadResultMessageId(loadResult_)));
-        recording_.reset();
-        return false;
+    if (paths_.size() > 1) {
+        const std::vector<std::string> paths = EncodedPaths(paths_);
+        const LinkResult link = LoadLinkedRecording(*recording_, paths, FileAccess::Edit);
+        if (link.status != LinkStatus::Linked) {
+            const QString held = HeldElsewhereText(link.path);
+            ShowMessage(mainFrame_, held.isEmpty() ? LinkFailureText(link, paths.front()) : held);
+            recording_.reset();
+            return false;
+        }
+        loadResult_ = LoadResult::Loaded;
+    } else {
+        loadResult_ = LoadRecording(*recording_, QFile::encodeName(Path()).toStdString());
+        if (LoadResultIsFatal(loadResult_)) {
+            ShowMessage(mainFrame_, LoadText(LoadResultMessageId(loadResult_)));
+            recording_.reset();
+            return false;
+        }
     }
 
     client_ = new QWidget;
@@ -140,6 +178,10 @@ bool CChildFrame::Create() {
     LayoutPages();
     FillStatusBar();
     return true;
+}
+
+void CChildFrame::ShowTitle() {
+    if (recording_) setWindowTitle(RecordingWindowTitle(*recording_, Path()));
 }
 
 int CChildFrame::CurrentTab() const { return tabs_ ? tabs_->currentIndex() : kCurveTab; }
@@ -198,6 +240,16 @@ void CChildFrame::FillStatusBar() {
     if (!bar) return;
     std::array<QString, 5> texts = StatusPaneTexts(*recording_);
     for (int i = 0; i < 5; ++i) bar->SetPaneText(i + 1, texts[size_t(i)]);
+}
+
+QString CChildFrame::HeldElsewhereText(const std::string& path) const {
+    if (!mainFrame_ || path.empty()) return QString();
+    for (CChildFrame* window : mainFrame_->RecordingWindows()) {
+        if (window == this || !window->recording_ || !HoldsFile(*window->recording_, path)) continue;
+        // The load message of a file locked by another window would blame its format.
+        return FormatText(LoadText(text::LinkedFileNotLoaded), {LinkedFileName(path), LoadText(text::FileOpenInProgram)});
+    }
+    return QString();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
@@ -315,6 +367,89 @@ void CChildFrame::OnPrintPreview() {
     std::erase_if(printPreviews_, [](const QPointer<QWidget>& p) { return p.isNull(); });
     AddPrintPreview(preview);
     preview->StartPreview();
+}
+
+
+// ---- Linking the neighbouring files -------------------------------------------------------------
+
+void CChildFrame::OnLinkPreviousFile() { LinkNeighbour(false); }
+void CChildFrame::OnLinkNextFile() { LinkNeighbour(true); }
+
+void CChildFrame::LinkNeighbour(bool later) {
+    std::optional<std::string> neighbour = FindNeighbourFile(*recording_, later);
+    if (!neighbour) {
+        ShowMessage(this, LoadText(later ? text::NoLaterFile : text::NoEarlierFile), MessageKind::Information);
+        return;
+    }
+    LinkFile(QFile::decodeName(neighbour->c_str()));
+}
+
+bool CChildFrame::LinkFile(const QString& path) {
+    if (!recording_ || HasOpenDialog()) return false;
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (HoldsFile(*recording_, file)) return false;  // already one of the window's files
+    if (const QString held = HeldElsewhereText(file); !held.isEmpty()) {
+        ShowMessage(this, held);
+        return false;
+    }
+    // The window's own files are locked by it: the new file is checked by a reader first, so that
+    // a file that cannot join never costs the window its files.
+    const Recording& first = *recording_->Files().front();
+    LinkResult check;
+    check.path = file;
+    {
+        Recording candidate;
+        check.load = LoadRecording(candidate, file, FileAccess::Read);
+        if (LoadResultIsFatal(check.load)) check.status = LinkStatus::NotLoaded;
+        else if (std::optional<LinkDifference> difference = FirstLinkDifference(first, candidate)) {
+            check.status = LinkStatus::Refused;
+            check.difference = *difference;
+        }
+    }
+    if (check.status != LinkStatus::Linked) {
+        ShowMessage(this, LinkFailureText(check, first.filePath));
+        return false;
+    }
+    std::vector<std::string> paths = FilePaths(*recording_);
+    paths.push_back(file);
+    return Relink(paths);
+}
+
+bool CChildFrame::Relink(const std::vector<std::string>& paths) {
+    // The previews print the pages of the recording about to go; the pages' workers stop.
+    ClosePrintPreviews();
+    const std::vector<std::string> previous = FilePaths(*recording_);
+    std::vector<uint8_t> shown;
+    for (int c = 0; c < recording_->UsedChannels(); ++c) shown.push_back(recording_->channels[c].shown);
+    for (CRecordingPage* page : pages_) page->SetRecording(nullptr);
+    // The files' locks go with the recording, so that the new set can take them again.
+    recording_.reset();
+
+    auto linked = std::make_unique<Recording>();
+    const LinkResult link = LoadLinkedRecording(*linked, paths, FileAccess::Edit);
+    QString failure;
+    bool restored = true;
+    if (link.status != LinkStatus::Linked) {
+        failure = LinkFailureText(link, paths.front());
+        restored = LoadLinkedRecording(*linked, previous, FileAccess::Edit).status == LinkStatus::Linked;
+    }
+    // The channels hidden in the window stay hidden.
+    if (linked->UsedChannels() == int(shown.size()))
+        for (size_t c = 0; c < shown.size(); ++c) linked->channels[c].shown = shown[c];
+    ShowRecording(std::move(linked));
+    if (failure.isEmpty()) return true;
+    ShowMessage(this, FormatText(LoadText(restored ? text::LinkKeptOldFiles : text::LinkLostOldFiles), {failure}));
+    // Without its files the window has nothing left to show.
+    if (!restored) close();
+    return false;
+}
+
+void CChildFrame::ShowRecording(std::unique_ptr<Recording> recording) {
+    recording_ = std::move(recording);
+    for (CRecordingPage* page : pages_) page->SetRecording(recording_.get());
+    ShowTitle();
+    if (mainFrame_ && mainFrame_->ActiveRecordingWindow() == this) FillStatusBar();
+    Q_EMIT CommandStateChanged();
 }
 
 }  // namespace qrb

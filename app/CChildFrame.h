@@ -1,5 +1,6 @@
 #pragma once
-// The recording window: one per opened history file. It owns the file's Recording, shows the
+// The recording window: one per opened history file, or per set of linked files of one recorder.
+// It owns the Recording, shows the
 // curve page and the data page in a tab control, fills the main window's status bar, and takes
 // the per-file commands the main window routes to the active recording window.
 //
@@ -7,9 +8,11 @@
 // tab the command is enabled. New per-file commands are new rows.
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/Container.h"
@@ -48,12 +51,18 @@ public:
     explicit CChildFrame(CMainFrame* mainFrame);
     ~CChildFrame() override;
 
-    void SetPath(const QString& path) { path_ = path; }
-    const QString& Path() const { return path_; }
+    void SetPath(const QString& path) { paths_ = {path}; }
+    // Several files of one recorder, linked into one recording (the first is the one the others
+    // are compared with).
+    void SetPaths(const QStringList& paths) { paths_ = paths; }
+    QString Path() const { return paths_.value(0); }
 
     // Loads the file and builds the window. On load results 0 to 2 it shows message 2000 + result
-    // and answers false; the window never appears and the caller deletes it.
+    // and answers false; the window never appears and the caller deletes it. Linked files that do
+    // not link show why (the refused file and field, or the file that did not load).
     bool Create();
+    // The title: the path, or the first file and the number of files, and the read-only marker.
+    void ShowTitle();
     LoadResult GetLoadResult() const { return loadResult_; }
 
     Recording* GetRecording() const { return recording_.get(); }
@@ -68,6 +77,12 @@ public:
     bool IsCommandEnabled(int command) const;
 
     void FillStatusBar();
+
+    // Extends the recording in place by the file at `path`, after checking that it loads and
+    // is of the same recorder: the window keeps its place and tab, and its pages show the joined
+    // recording. A file that does not load, is refused or is open in another window is told and
+    // the window keeps its files. Refused while a dialog of the window runs.
+    bool LinkFile(const QString& path);
     // Message 1034's timer: gone at once, without the close steps; while a dialog of the window
     // is open, when that dialog has ended.
     void DestroyWithoutClosing();
@@ -112,9 +127,17 @@ private:
     void OnExportExcel();
     void OnPrintPreview();
     void OnLabelManager();
+    void OnLinkPreviousFile();
+    void OnLinkNextFile();
+    void LinkNeighbour(bool later);
+    // Loads `paths` (the files in time order, then the new one) in place of the window's files.
+    bool Relink(const std::vector<std::string>& paths);
+    void ShowRecording(std::unique_ptr<Recording> recording);
+    // A message naming `path` when another recording window holds it; empty otherwise.
+    QString HeldElsewhereText(const std::string& path) const;
 
     CMainFrame* mainFrame_;
-    QString path_;
+    QStringList paths_;
     std::unique_ptr<Recording> recording_;
     LoadResult loadResult_ = LoadResult::NotOpened;
     QWidget* client_ = nullptr;

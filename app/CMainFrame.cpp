@@ -265,6 +265,7 @@ void CMainFrame::OnCommand(int command) {
     }
     switch (command) {
     case command::OpenHistoryFile: OnFileOpen(); break;
+    case command::OpenLinkedFiles: OnOpenLinkedFiles(); break;
     case command::PrintSettings: OnPrintSettings(); break;
     case command::DisplaySettings: OnDisplaySettings(); break;
     case command::Exit: close(); break;
@@ -277,27 +278,41 @@ void CMainFrame::OnCommand(int command) {
     }
 }
 
-void CMainFrame::OnFileOpen() {
-    int language = Language();
+QStringList CMainFrame::AskHistoryFiles(const QString& title, bool several) {
     QString last = settings_.GetLastFilePath();
     QString directory = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
-    QFileDialog dialog(this, QString::fromUtf8(OpenDialogTitle(language)), directory);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    QFileDialog dialog(this, title, directory);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog, so the filter matches the extensions in any case as the recorders' users
     // expect; the filter shows its name only.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(QStringLiteral("HisData Files(*.QRB;*.DTD) (*.[Qq][Rr][Bb] *.[Dd][Tt][Dd])"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    lastOpenPath_ = dialog.selectedFiles().first();
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+void CMainFrame::OnFileOpen() {
+    const QStringList chosen = AskHistoryFiles(QString::fromUtf8(OpenDialogTitle(Language())), false);
+    if (chosen.isEmpty()) return;
+    lastOpenPath_ = chosen.first();
     OpenRecordingWindow(lastOpenPath_);
 }
 
-void CMainFrame::OpenRecordingWindow(const QString& path) {
+void CMainFrame::OnOpenLinkedFiles() {
+    const QStringList chosen = AskHistoryFiles(LoadText(text::OpenLinkedFilesTitle), true);
+    if (chosen.isEmpty()) return;
+    lastOpenPath_ = chosen.first();
+    OpenRecordingWindow(chosen);
+}
+
+void CMainFrame::OpenRecordingWindow(const QString& path) { OpenRecordingWindow(QStringList{path}); }
+
+void CMainFrame::OpenRecordingWindow(const QStringList& paths) {
     auto* child = new CChildFrame(this);
     // A file the user may not write opens read-only, as it is: nothing changes its permissions.
-    child->SetPath(path);
+    child->SetPaths(paths);
     if (!child->Create()) {
         delete child;
         return;
@@ -305,11 +320,11 @@ void CMainFrame::OpenRecordingWindow(const QString& path) {
     connect(child, &CChildFrame::CommandStateChanged, this, &CMainFrame::UpdateCommandStates);
     connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::UpdateCommandStates); });
     client_->addSubWindow(child);
-    child->setWindowTitle(child->GetRecording()->IsReadOnly() ? FormatText(LoadText(text::ReadOnlyTitle), {path}) : path);
+    child->ShowTitle();
     child->showMaximized();
     client_->setActiveSubWindow(child);
     // A settings file that cannot be written is told once, not at every file opened after.
-    const bool saved = settings_.SetLastFilePath(path);
+    const bool saved = settings_.SetLastFilePath(child->Path());
     if (!saved && !lastPathNotSavedTold_) ShowMessage(this, settings_.SaveFailureText(), MessageKind::Warning);
     lastPathNotSavedTold_ = !saved;
     UpdateCommandStates();

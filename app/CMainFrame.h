@@ -28,6 +28,10 @@ public:
     // Creates a recording window for one file; on success shows it maximized and remembers the
     // path as the last opened file. A load failure shows its message and leaves no window.
     void OpenRecordingWindow(const QString& path);
+    // The same for several files of one recorder, linked into one recording window ("Open linked
+    // files"); one path opens that file alone. A refusal or a file that does not load is told and
+    // leaves no window.
+    void OpenRecordingWindow(const QStringList& paths);
 
     CChildFrame* ActiveRecordingWindow() const;
     QList<CChildFrame*> RecordingWindows() const;
@@ -71,6 +75,9 @@ private:
     void CreateStatusBar();
     void OnCommand(int command);
     void OnFileOpen();
+    void OnOpenLinkedFiles();
+    // The history files the user chooses in the open dialog: one, or any number (`several`).
+    QStringList AskHistoryFiles(const QString& title, bool several);
     void OnLanguage(int language);
     void OnPrintSettings();
     void OnDisplaySettings();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "model/Recording.h"
@@ -61,7 +63,13 @@ namespace {
 
 constexpr int64_t kNoLaterStart = std::numeric_limits<int64_t>::max();
 
-int64_t OffsetOfStep(int64_t k, double interval) { return int64_t(double(k) * interval); }
+// The seconds from a segment's first record to its record k, as the store counts them; a damaged
+// interval gives 0 rather than an undefined conversion.
+int64_t OffsetOfStep(int64_t k, double interval) {
+    const double offset = double(k) * interval;
+    if (!std::isfinite(offset) || std::fabs(offset) >= 9.0e18) return 0;
+    return int64_t(offset);
+}
 
 // Where a file stands in time: its first sample, or for a file without samples its configured
 // start (it supplies nothing, but keeps its place among the files).
@@ -159,6 +167,11 @@ void JoinFiles(Recording& recording) {
     }
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 LinkResult NotLoaded(Recording& recording, const std::string& path, LoadResult load) {
     recording.Clear();
     LinkResult result;
@@ -172,24 +185,32 @@ LinkResult NotLoaded(Recording& recording, const std::string& path, LoadResult l
 
 LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string> paths, FileAccess access) {
     recording.Clear();
-    if (paths.empty()) return NotLoaded(recording, std::string(), LoadResult::NotOpened);
-    if (paths.size() == 1) {
-        LoadResult load = LoadRecording(recording, paths[0], access);
-        if (LoadResultIsFatal(load)) return NotLoaded(recording, paths[0], load);
+    // A file named twice (by the same name or another) is linked once.
+    std::vector<std::string> distinct;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& path : paths) {
+        struct stat info{};
+        if (::stat(path.c_str(), &info) != 0 || seen.insert({info.st_dev, info.st_ino}).second) distinct.push_back(path);
+    }
+    if (distinct.empty()) return NotLoaded(recording, std::string(), LoadResult::NotOpened);
+    if (distinct.size() == 1) {
+        LoadResult load = LoadRecording(recording, distinct[0], access);
+        if (LoadResultIsFatal(load)) return NotLoaded(recording, distinct[0], load);
         return {};
     }
-    std::vector<LinkedFile> files(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        files[i].recording = std::make_unique<Recording>();
-        LoadResult load = LoadRecording(*files[i].recording, paths[i], access);
-        if (LoadResultIsFatal(load)) return NotLoaded(recording, paths[i], load);
+    std::vector<LinkedFile> files;
+    for (const std::string& path : distinct) {
+        auto file = std::make_unique<Recording>();
+        LoadResult load = LoadRecording(*file, path, access);
+        if (LoadResultIsFatal(load)) return NotLoaded(recording, path, load);
+        files.push_back({std::move(file)});
     }
     for (size_t i = 1; i < files.size(); ++i) {
         if (auto difference = FirstLinkDifference(*files[0].recording, *files[i].recording)) {
             recording.Clear();
             LinkResult result;
             result.status = LinkStatus::Refused;
-            result.path = paths[i];
+            result.path = distinct[i];
             result.difference = *difference;
             return result;
         }
@@ -208,11 +229,9 @@ LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string
 
 namespace {
 
-bool HoldsFile(const Recording& recording, const std::filesystem::path& path) {
-    std::error_code error;
-    for (const Recording* file : recording.Files())
-        if (std::filesystem::equivalent(file->filePath, path, error)) return true;
-    return false;
+bool HoldsFile(const Recording& recording, const std::string& path) {
+    const std::vector<const Recording*> files = recording.Files();
+    return std::any_of(files.begin(), files.end(), [&](const Recording* file) { return SameFile(file->filePath, path); });
 }
 
 bool IsHistoryFileName(const std::filesystem::path& path) {
@@ -233,7 +252,7 @@ std::optional<std::string> FindNeighbourFile(const Recording& recording, bool la
     std::optional<std::string> nearest;
     int64_t nearestTime = 0;
     for (const auto& entry : entries) {
-        if (!entry.is_regular_file(error) || !IsHistoryFileName(entry.path()) || HoldsFile(recording, entry.path()))
+        if (!entry.is_regular_file(error) || !IsHistoryFileName(entry.path()) || HoldsFile(recording, entry.path().string()))
             continue;
         Recording candidate;
         if (LoadResultIsFatal(LoadRecording(candidate, entry.path().string(), FileAccess::Read))) continue;

@@ -35,6 +35,10 @@ const std::vector<MenuItemTemplate>& MainMenuTemplate() {
         Popup("popup.file", "文件(&F)",
               {
                   Item(command::OpenHistoryFile, "打开历史数据文件(&O)\tCtrl+O"),
+                  Item(command::OpenLinkedFiles, "打开链接文件(&K)..."),
+                  Item(command::LinkPreviousFile, "链接上一个文件(&B)"),
+                  Item(command::LinkNextFile, "链接下一个文件(&N)"),
+                  Separator(),
                   Item(command::ExportExcel, "导出Excel文件(&E)"),
                   Separator(),
                   Item(command::PrintPreview, "打印(&P)"),

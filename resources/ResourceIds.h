@@ -37,6 +37,10 @@ constexpr int CurveAbCursors = 40140;
 constexpr int CurveExportViewCsv = 40141;
 constexpr int CurveCopyPicture = 40142;
 constexpr int CurveSavePicture = 40143;
+// Several files of one recorder in one window.
+constexpr int OpenLinkedFiles = 40160;
+constexpr int LinkPreviousFile = 40161;
+constexpr int LinkNextFile = 40162;
 }  // namespace command
 
 // String-table numbers.
@@ -150,6 +154,17 @@ constexpr int OutOfMemory = 63530;          // a job ran out of memory
 constexpr int UnexpectedError = 63531;      // what went wrong
 // Linked files.
 constexpr int LabelOutsideFiles = 63840;    // a label time that no linked file's span holds
+constexpr int LinkRefused = 63850;          // the file, the field in which it differs
+constexpr int LinkRefusedChannel = 63851;   // the file, the channel (from 1), the field
+constexpr int LinkedFileNotLoaded = 63852;  // the file, its load message
+constexpr int NoEarlierFile = 63853;        // no file of the recorder ends before the span
+constexpr int NoLaterFile = 63854;          // no file of the recorder starts after the span
+constexpr int LinkedTitle = 63855;          // the first file, the number of files
+constexpr int OverlapTrimmed = 63856;       // the status bar: the overlap cut off, as a duration
+constexpr int OpenLinkedFilesTitle = 63857; // the open dialog's title
+constexpr int LinkKeptOldFiles = 63858;     // why the link failed; the window keeps its files
+constexpr int LinkLostOldFiles = 63859;     // why the link failed; the old files are gone too
+constexpr int LinkFieldName = 63860;        // 63860 + LinkField: device type ... log scale
 constexpr int ExcelIncomplete = 63532;      // the library's temporary folder
 constexpr int PreviewImageNotSaved = 63533; // the reason
 // Measuring cursors, the measurement panel and the view's exports from the curve's menu.

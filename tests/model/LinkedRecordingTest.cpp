@@ -280,6 +280,21 @@ TEST(LinkedRecording, ADamagedFileIsRefusedWithItsOwnLoadMessageAndTheOthersStay
     EXPECT_EQ(linked.linkedFiles.size(), 2u);
 }
 
+// A file named twice, by its own name or through a link, is linked once; two names of one file
+// open it alone (here for editing, which a second open would refuse).
+TEST(LinkedRecording, AFileNamedTwiceIsLinkedOnce) {
+    TempDir dir;
+    const SplitDemo split = test::WriteSplitDemo(dir, {{0, kDay - kInterval}, {kDay, 2 * kDay - kInterval}});
+    const std::string alias = dir.File("alias.QRB");
+    std::filesystem::create_symlink(split.pieces[0], alias);
+    Recording linked;
+    Linked(linked, {split.pieces[0], split.pieces[1], alias}, FileAccess::Edit);
+    EXPECT_EQ(linked.linkedFiles.size(), 2u);
+    Linked(linked, {split.pieces[0], alias}, FileAccess::Edit);
+    EXPECT_FALSE(linked.IsLinked());
+    EXPECT_EQ(linked.filePath, split.pieces[0]);
+}
+
 // ---- Labels and events of linked files ----------------------------------------------------------
 
 // A KOVUX file of `count` records every 10 s from part time `start`, with a label part.

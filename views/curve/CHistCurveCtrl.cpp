@@ -62,6 +62,12 @@ CHistCurveCtrl::CHistCurveCtrl(QWidget* parent) : QWidget(parent) {
     canvas_.measuringChanged = [this] { Q_EMIT MeasuringCursorsChanged(); };
 }
 
+void CHistCurveCtrl::SetRecording(const Recording* recording) {
+    canvas_.SetRecording(recording);
+    layoutValid_ = false;
+    update();
+}
+
 void CHistCurveCtrl::EnsureLaidOut() {
     if (layoutValid_ || !canvas_.GetRecording()) return;
     canvas_.Layout(size());

@@ -26,7 +26,8 @@ class CHistCurveCtrl : public QWidget {
 public:
     explicit CHistCurveCtrl(QWidget* parent = nullptr);
 
-    void SetRecording(const Recording* recording) { canvas_.SetRecording(recording); }
+    // A recording given later (a window's files linked anew) is laid out and drawn at the next paint.
+    void SetRecording(const Recording* recording);
     const Recording* GetRecording() const { return canvas_.GetRecording(); }
     CurveCanvas& Canvas() { return canvas_; }
     const CurveCanvas& Canvas() const { return canvas_; }

@@ -47,7 +47,8 @@ bool RefuseSegmentSpan(QWidget* parent, SegmentSpanFault fault) {
 }  // namespace
 
 bool OffersSegmentExport(const Recording& recording) {
-    const ContainerFile& file = recording.container;
+    // Linked files are of one recorder: the first one's header speaks for all.
+    const ContainerFile& file = recording.Files().front()->container;
     if (file.brand != "KOVUX") return true;
     const uint16_t exportWord = uint16_t(file.kovuxHeader[24] | (file.kovuxHeader[25] << 8));
     return exportWord != 0xFFFF;
@@ -87,6 +88,8 @@ void CHistCurveDlg::SetRecording(const Recording* recording) {
     const HistoryStore& store = recording->history;
     if (store.HasSamples()) curve_->SetViewTimes(store.FirstTime(), store.LastTime());
     SyncPickers();
+    // Measuring cursors shown over the window's files before they were linked anew measure again.
+    UpdateMeasurement();
 }
 
 void CHistCurveDlg::SetEditor(CRecordingEditor* editor) {

@@ -10,7 +10,9 @@ QString LabelRefusalText(LabelError error, const Recording& recording) {
     switch (error) {
     case LabelError::None: return QString();
     case LabelError::NoLabelPart: return LoadText(text::LabelNoLabelPart);
-    case LabelError::Full: return FormatText(LoadText(text::LabelStoreFull), {int(recording.labels.capacity)});
+    // The files of a linked recording, of one recorder, hold as many labels each.
+    case LabelError::Full:
+        return FormatText(LoadText(text::LabelStoreFull), {int(recording.Files().front()->labels.capacity)});
     case LabelError::TextTooLong: return LoadText(text::LabelNameTooLong);
     case LabelError::TextNotEncodable: return LoadText(text::LabelNameNotEncodable);
     case LabelError::NoSuchLabel: return LoadText(text::LabelNoSuchLabel);
