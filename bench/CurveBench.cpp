@@ -22,11 +22,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/ApplicationMain.h"
 #include "bench/Interleave.h"
 #include "model/Recording.h"
 #include "tests/fixtures/LargeHistoryFile.h"
 #include "ui/AppSettings.h"
-#include "ui/Fonts.h"
 #include "ui/PageMetrics.h"
 #include "views/curve/CurveCanvas.h"
 #include "views/curve/PrintedCurvePage.h"
@@ -250,12 +250,4 @@ BENCHMARK(BM_PrintedPage)->Arg(1000)->Arg(10000)->Arg(kSamples)->Unit(benchmark:
 }  // namespace
 }  // namespace qrb
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    qrb::InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qrb::bench::RunWithApplication<QGuiApplication>(argc, argv); }

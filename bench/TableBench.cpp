@@ -17,10 +17,10 @@
 #include <malloc.h>
 #include <new>
 
+#include "bench/ApplicationMain.h"
 #include "model/Recording.h"
 #include "tests/fixtures/Fixtures.h"
 #include "tests/fixtures/LargeHistoryFile.h"
-#include "ui/Fonts.h"
 #include "ui/PageMetrics.h"
 #include "views/table/CHistDataCtrl.h"
 #include "views/table/PrintedTablePage.h"
@@ -185,13 +185,4 @@ BENCHMARK(BM_PrintFirstPage100Samples)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace qrb
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    qrb::InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qrb::bench::RunWithApplication<QApplication>(argc, argv); }

@@ -2,6 +2,7 @@
 
 #include "model/RowCursor.h"
 #include "model/RowSet.h"
+#include "model/SegmentWriter.h"
 #include "model/TableCells.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace qrb::fuzz {
@@ -118,7 +121,72 @@ void ExerciseEvents(Recording& r) {
     ClearLabels(r);
 }
 
+// A summary build and a segment export walk every sample (an export writes a record it cannot
+// read as zeros): a damaged header may claim far more records than its file holds, more than a
+// fuzzing round can wait for, so only short histories are summarised and exported.
+bool IsShort(const HistoryStore& h) {
+    return h.HasSamples() && int64_t(h.LastSample()) - h.FirstSample() < (int64_t(1) << 20);
+}
+
+void ExerciseSummary(const Recording& r) {
+    if (!IsShort(r.history)) return;
+    if (const HistorySummary* summary = r.summary.BuildNow()) sink = double(summary->MemoryBytes());
+}
+
+void ExportSegment(const Recording& r, const std::string& path, int64_t from, int64_t to) {
+    sink = double(WriteSegment(r, path, from, to).records);
+    ::unlink(path.c_str());
+}
+
+// The joined span, and the span from a minute before the second file's first sample to a minute
+// after it.
+void ExerciseLinkedExports(const Recording& r, const std::string& path) {
+    if (!IsShort(r.history)) return;
+    ExportSegment(r, path, r.history.FirstTime(), r.history.LastTime());
+    for (size_t i = 1; i < r.linkedFiles.size(); ++i) {
+        const LinkedFile& file = r.linkedFiles[i];
+        if (!file.hasSamples || file.samples == 0) continue;
+        ExportSegment(r, path, file.firstTime - 60, file.firstTime + 60);
+        break;
+    }
+}
+
 }  // namespace
+
+LinkResult LinkAndExercise(std::span<const std::string> paths) {
+    Recording r;
+    LinkResult result = LoadLinkedRecording(r, paths, FileAccess::Read);
+    if (result.status != LinkStatus::Linked) return result;
+    ExerciseLookups(r.history);
+    ExerciseDecoding(r);
+    ExerciseRows(r);
+    ExerciseSummary(r);
+    ExerciseLinkedExports(r, paths[0] + ".segment.QRB");
+    return result;
+}
+
+void LinkWithPartnersAndExercise(const std::string& path) {
+    const std::string copy = path + ".copy.QRB", half = path + ".half.QRB";
+    std::error_code error;
+    if (std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error)) {
+        const std::string pair[] = {path, copy};
+        LinkAndExercise(pair);
+        ::unlink(copy.c_str());
+    }
+    bool written = false;
+    {
+        Recording r;
+        if (!LoadResultIsFatal(LoadRecording(r, path, FileAccess::Read)) && IsShort(r.history)) {
+            const int64_t middle = r.history.FirstTime() / 2 + r.history.LastTime() / 2;
+            written = WriteSegment(r, half, middle, r.history.LastTime()).ok;
+        }
+    }
+    if (written) {
+        const std::string pair[] = {half, path};
+        LinkAndExercise(pair);
+        ::unlink(half.c_str());
+    }
+}
 
 LoadResult LoadAndExercise(const std::string& path) {
     Recording r;

@@ -1,7 +1,10 @@
 // Damaged copies of a small file of every container kind and layout: truncated at every header,
 // directory and trailer byte, and with each of those bytes flipped. Every copy must load to a
 // defined result, survive everything a view does with it, and keep every byte the loader does not
-// own. Run under the sanitizers too, where any stray read or write is reported.
+// own. Linked after an intact copy, a damaged copy that does not load is refused with its own load
+// result; one that loads links (or is refused as another recorder's) and its joined recording is
+// read as the views read it, as are its links with partners made from it. Run under the
+// sanitizers too, where any stray read or write is reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,15 +169,32 @@ protected:
         // What the load, the views and the label operations left of the file loads the same way.
         Recording again;
         ASSERT_EQ(LoadRecording(again, path), result) << what;
+        again.Clear();
+        CheckLinked(path, result, what);
         ::unlink(path.c_str());
     }
 
+    void CheckLinked(const std::string& path, LoadResult result, const std::string& what) {
+        const std::string pair[] = {intact, path};
+        const LinkResult link = fuzz::LinkAndExercise(pair);
+        if (LoadResultIsFatal(result)) {
+            ASSERT_EQ(link.status, LinkStatus::NotLoaded) << what;
+            EXPECT_EQ(link.path, path) << what;
+            EXPECT_EQ(link.load, result) << what;
+        } else {
+            ASSERT_NE(link.status, LinkStatus::NotLoaded) << what << ": " << link.path;
+            fuzz::LinkWithPartnersAndExercise(path);
+        }
+    }
+
     TempDir dir;
+    std::string intact;  // the pristine file, which each damaged copy is linked after
 };
 
 TEST_P(CorruptionSweep, EveryDamagedCopyLoadsToADefinedResult) {
     const std::vector<uint8_t>& pristine = GetParam().file;
-    std::vector<Range> ranges = StructuralRanges(dir.Write("pristine.QRB", pristine), pristine.size());
+    intact = dir.Write("pristine.QRB", pristine);
+    std::vector<Range> ranges = StructuralRanges(intact, pristine.size());
     ASSERT_FALSE(ranges.empty());
     size_t positions = 0;
     for (const Range& range : ranges) {
