@@ -48,8 +48,8 @@ inline bool ReadColumn(const uint8_t* record, size_t readable, int c, int16_t& r
     return true;
 }
 
-// Calls take(record, readable) for the record of every sample in [first, last], segment by
-// segment; `readable` is how many of its bytes lie inside the file (0 past its end). False when
+// Calls take(record, readable) for the record of every sample in [first, last] in the order of
+// their numbers, segment by segment; `readable` is how many of its bytes lie inside the file (0 past its end). False when
 // cancelled.
 template <typename Take>
 bool ForEachRecord(const HistoryStore& store, SampleNumber first, SampleNumber last, const std::atomic<bool>* cancel,
@@ -59,11 +59,13 @@ bool ForEachRecord(const HistoryStore& store, SampleNumber first, SampleNumber l
     last = std::min(last, SampleNumber(store.LastSample()));
     const size_t length = store.RecordLength();
     uint64_t sinceCheck = 0;
-    for (const HistoryRun& run : store.runs) {
-        const SampleNumber low = std::max(first, run.visibleFirst), high = std::min(last, run.visibleLast);
+    // Oldest first, so that sums add in the order of the samples wherever the segments split them
+    // (linked files give the same sums as one file holding their samples).
+    for (auto run = store.runs.rbegin(); run != store.runs.rend(); ++run) {
+        const SampleNumber low = std::max(first, run->visibleFirst), high = std::min(last, run->visibleLast);
         if (low > high) continue;  // also a run that shows nothing (its first above its last)
-        for (int member : run.members) {
-            const HistorySegment& s = store.segments[size_t(member)];
+        for (auto member = run->members.rbegin(); member != run->members.rend(); ++member) {
+            const HistorySegment& s = store.segments[size_t(*member)];
             const SampleNumber a = std::max(low, s.firstSample), b = std::min(high, s.lastSample);
             if (a > b) continue;
             const HistorySource source = store.SourceOf(s);

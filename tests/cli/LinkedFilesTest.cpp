@@ -82,9 +82,8 @@ TEST_F(LinkedPieces, PrintWhatTheReferencePrints) {
         {"rows", "--limit", "30"},
         {"stats", "--json", "--from", from, "--to", to},
         {"stats"},
-        // As text: the mean's last bits depend on the order the samples are summed in (stretch by
-        // stretch), which the boundary between the files changes; its text does not.
         {"measure", "--a", from, "--b", to},
+        {"measure", "--a", from, "--b", to, "--json"},
         {"measure", "--a", AroundBoundary(-10), "--b", AroundBoundary(0), "--json"},
     };
     for (const std::vector<std::string>& command : commands) {
