@@ -438,9 +438,12 @@ bool CChildFrame::Relink(const std::vector<std::string>& paths) {
         for (size_t c = 0; c < shown.size(); ++c) linked->channels[c].shown = shown[c];
     ShowRecording(std::move(linked));
     if (failure.isEmpty()) return true;
-    ShowMessage(this, FormatText(LoadText(restored ? text::LinkKeptOldFiles : text::LinkLostOldFiles), {failure}));
-    // Without its files the window has nothing left to show.
-    if (!restored) close();
+    // Held like a dialog: a request to end the window while the message is up waits for it.
+    HoldWhile([&] {
+        ShowMessage(this, FormatText(LoadText(restored ? text::LinkKeptOldFiles : text::LinkLostOldFiles), {failure}));
+    });
+    // Without its files the window has nothing left to show; it ends from the event loop.
+    if (!restored) QTimer::singleShot(0, this, [this] { close(); });
     return false;
 }
 

@@ -19,6 +19,7 @@ QString LinkFailureText(const LinkResult& result, const std::string& first) {
     case LinkStatus::Linked: return QString();
     case LinkStatus::NotLoaded:
         return FormatText(LoadText(text::LinkedFileNotLoaded), {file, LoadText(LoadResultMessageId(result.load))});
+    case LinkStatus::TooLong: return LoadText(text::LinkTooLong);
     case LinkStatus::Refused: break;
     }
     const QString field = LoadText(text::LinkFieldName + int(result.difference.field));

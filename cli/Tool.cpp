@@ -167,6 +167,9 @@ int LoadLinkedForTool(Recording& recording, const Arguments& args, std::ostream&
     switch (linked.status) {
         case LinkStatus::Linked: return kExitOk;
         case LinkStatus::NotLoaded: err << linked.path << ": " << LoadMessage(linked.load) << '\n'; return kExitNotLoaded;
+        case LinkStatus::TooLong:
+            err << "the files hold more samples together than one recording can number\n";
+            return kExitRefused;
         case LinkStatus::Refused: break;
     }
     const LinkDifference& difference = linked.difference;

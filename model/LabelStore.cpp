@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "model/Recording.h"
@@ -155,36 +156,77 @@ bool ClearLinkedLabels(Recording& recording, LabelError* error) {
     return true;
 }
 
-// Each label is given to its file and checked before anything is written; then every file whose
-// list changes gets its new list in one write.
+// The file each label of an edited list belongs to: a label the list held before stays in the
+// file that holds it (matched by time, in the files' order), a new one goes to the file whose
+// span holds its time; -1 for a new label that no file's span holds.
+std::vector<int> FilesOfLabels(Recording& recording, std::span<const LabelDraft> labels) {
+    std::vector<std::multiset<int64_t>> stored;
+    for (const LinkedFile& file : recording.linkedFiles) {
+        stored.emplace_back();
+        for (const TimeLabel& label : StoredLabels(file.recording->labels)) stored.back().insert(label.time);
+    }
+    std::vector<int> files;
+    for (const LabelDraft& label : labels) {
+        int owner = -1;
+        for (size_t f = 0; f < stored.size() && owner < 0; ++f) {
+            if (auto at = stored[f].find(label.time); at != stored[f].end()) {
+                stored[f].erase(at);
+                owner = int(f);
+            }
+        }
+        if (owner < 0) {
+            Recording* holder = FileHolding(recording, label.time);
+            for (size_t f = 0; f < recording.linkedFiles.size() && holder && owner < 0; ++f)
+                if (recording.linkedFiles[f].recording.get() == holder) owner = int(f);
+        }
+        files.push_back(owner);
+    }
+    return files;
+}
+
+bool SameList(std::span<const TimeLabel> stored, const std::vector<TimeLabel>& list) {
+    return std::equal(stored.begin(), stored.end(), list.begin(), list.end(), [](const TimeLabel& a, const TimeLabel& b) {
+        return a.time == b.time && std::strncmp(a.text, b.text, sizeof a.text) == 0;
+    });
+}
+
+// Each label is given to its file and checked before anything is written; then only the files
+// whose list changes are written, each in one write.
 bool ReplaceLinkedLabels(Recording& recording, std::span<const LabelDraft> labels, LabelError* error, int* refused) {
-    std::vector<std::vector<LabelDraft>> perFile(recording.linkedFiles.size());
-    auto refuse = [&](size_t i, LabelError reason) {
-        if (refused) *refused = int(i);
+    auto refuse = [&](int row, LabelError reason) {
+        if (refused) *refused = row;
         return Refuse(error, reason);
     };
+    const std::vector<int> owners = FilesOfLabels(recording, labels);
+    std::vector<std::vector<LabelDraft>> drafts(recording.linkedFiles.size());
+    std::vector<std::vector<TimeLabel>> lists(recording.linkedFiles.size());
     for (size_t i = 0; i < labels.size(); ++i) {
-        Recording* file = FileHolding(recording, labels[i].time);
-        if (!file) return refuse(i, LabelError::OutsideFiles);
+        if (owners[i] < 0) return refuse(int(i), LabelError::OutsideFiles);
         TimeLabel label;
         if (LabelError reason = MakeLabel(labels[i].time, labels[i].text, label); reason != LabelError::None)
-            return refuse(i, reason);
-        size_t f = 0;
-        while (recording.linkedFiles[f].recording.get() != file) ++f;
-        if (LabelError refusal = StoreRefusal(*file); refusal != LabelError::None) return refuse(i, refusal);
-        if (perFile[f].size() >= file->labels.capacity) return refuse(i, LabelError::Full);
-        perFile[f].push_back(labels[i]);
+            return refuse(int(i), reason);
+        drafts[size_t(owners[i])].push_back(labels[i]);
+        lists[size_t(owners[i])].push_back(label);
     }
-    for (size_t f = 0; f < perFile.size(); ++f) {
-        Recording& file = *recording.linkedFiles[f].recording;
-        if (perFile[f].empty() && StoredLabels(file.labels).empty()) continue;
-        if (LabelError refusal = StoreRefusal(file); refusal != LabelError::None) return refuse(labels.size(), refusal);
+    std::vector<size_t> changed;
+    for (size_t f = 0; f < lists.size(); ++f) {
+        const Recording& file = *recording.linkedFiles[f].recording;
+        if (SameList(StoredLabels(file.labels), lists[f])) continue;
+        // The row of the file's first label names a refusal where there is one; none when the file
+        // only loses labels.
+        const auto first = std::find(owners.begin(), owners.end(), int(f));
+        const int row = first == owners.end() ? -1 : int(first - owners.begin());
+        if (LabelError refusal = StoreRefusal(file); refusal != LabelError::None) return refuse(row, refusal);
+        if (lists[f].size() > file.labels.capacity) {
+            int over = -1;
+            for (size_t i = 0, seen = 0; i < owners.size() && over < 0; ++i)
+                if (owners[i] == int(f) && ++seen > file.labels.capacity) over = int(i);
+            return refuse(over, LabelError::Full);
+        }
+        changed.push_back(f);
     }
-    for (size_t f = 0; f < perFile.size(); ++f) {
-        Recording& file = *recording.linkedFiles[f].recording;
-        if (perFile[f].empty() && StoredLabels(file.labels).empty()) continue;
-        if (!ReplaceLabels(file, perFile[f], error)) return refuse(labels.size(), error ? *error : LabelError::WriteFailed);
-    }
+    for (size_t f : changed)
+        if (!ReplaceLabels(*recording.linkedFiles[f].recording, drafts[f], error)) return refuse(-1, error ? *error : LabelError::WriteFailed);
     if (error) *error = LabelError::None;
     return true;
 }

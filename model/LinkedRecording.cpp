@@ -61,8 +61,6 @@ std::optional<LinkDifference> FirstLinkDifference(const Recording& first, const 
 
 namespace {
 
-constexpr int64_t kNoLaterStart = std::numeric_limits<int64_t>::max();
-
 // The seconds from a segment's first record to its record k, as the store counts them; a damaged
 // interval gives 0 rather than an undefined conversion.
 int64_t OffsetOfStep(int64_t k, double interval) {
@@ -77,45 +75,88 @@ int64_t SortTime(const Recording& file) {
     return file.history.HasSamples() ? file.history.FirstTime() : int64_t(file.config.startTime);
 }
 
-// The last record index k of segment s (from k0 on, at most k1) whose time lies before `before`;
-// k0 - 1 when none does.
-int64_t LastRecordBefore(const HistorySegment& s, int64_t k0, int64_t k1, int64_t before) {
-    if (before == kNoLaterStart) return k1;
-    int64_t lo = k0, hi = k1, last = k0 - 1;
+// The spans of the files that start later, [first, last] each, sorted and merged: the seconds
+// they supply, which an earlier file gives up.
+class TakenSpans {
+public:
+    void Add(int64_t first, int64_t last) {
+        auto at = std::lower_bound(spans_.begin(), spans_.end(), std::pair{first, last});
+        spans_.insert(at, {first, last});
+        std::vector<std::pair<int64_t, int64_t>> merged;
+        for (const auto& span : spans_) {
+            if (!merged.empty() && span.first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, span.second);
+            else merged.push_back(span);
+        }
+        spans_ = std::move(merged);
+    }
+    // The first span that ends at or after t; null when none does.
+    const std::pair<int64_t, int64_t>* From(int64_t t) const {
+        auto at = std::lower_bound(spans_.begin(), spans_.end(), t,
+                                   [](const std::pair<int64_t, int64_t>& span, int64_t time) { return span.second < time; });
+        return at == spans_.end() ? nullptr : &*at;
+    }
+    // The seconds of [first, last] the spans hold, each span counting one interval past its end
+    // (its last record's).
+    int64_t Overlap(int64_t first, int64_t last, int64_t interval) const {
+        int64_t seconds = 0;
+        for (const auto& [a, b] : spans_)
+            if (a <= last && b >= first) seconds += std::min(b, last) - std::max(a, first) + interval;
+        return seconds;
+    }
+
+private:
+    std::vector<std::pair<int64_t, int64_t>> spans_;
+};
+
+// The first record index k of segment s in [k0, k1] whose time is at least t (after t when
+// `after`); k1 + 1 when none is.
+int64_t FirstRecordFrom(const HistorySegment& s, int64_t k0, int64_t k1, int64_t t, bool after) {
+    int64_t lo = k0, hi = k1, found = k1 + 1;
     while (lo <= hi) {
         const int64_t k = lo + (hi - lo) / 2;
-        if (s.startTime + OffsetOfStep(k, s.interval) < before) {
-            last = k;
-            lo = k + 1;
-        } else {
+        const int64_t time = s.startTime + OffsetOfStep(k, s.interval);
+        if (after ? time > t : time >= t) {
+            found = k;
             hi = k - 1;
+        } else {
+            lo = k + 1;
         }
     }
-    return last;
+    return found;
 }
 
-// Appends the records of `file` that show and lie before `before` to the joined store, newest
-// first, and answers how many.
-uint64_t JoinFile(HistoryStore& joined, const Recording& file, uint32_t source, int64_t before) {
-    const HistoryStore& own = file.history;
-    std::vector<StoredStretch> stretches = own.StoredStretches();
-    uint64_t supplied = 0;
-    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
-        const HistorySegment& s = *stretch->segment;
-        const int64_t k0 = int64_t(stretch->first) - s.firstSample;
-        const int64_t shownLast = int64_t(stretch->last) - s.firstSample;
-        const int64_t k1 = LastRecordBefore(s, k0, shownLast, before);
-        if (k1 < k0) continue;
-        HistorySegment part = s;
-        part.source = source;
-        part.skippedRecords = s.skippedRecords + uint32_t(k0);
-        part.startTime = s.startTime + OffsetOfStep(k0, s.interval);
-        if (k1 != int64_t(s.count) - 1) part.endTime = s.startTime + OffsetOfStep(k1, s.interval);
-        part.count = uint32_t(k1 - k0 + 1);
-        joined.AppendSegment(part);
-        supplied += part.count;
+// Records [k0, k1] of segment s as a segment of the joined store, read from file `source`.
+HistorySegment PartOf(const HistorySegment& s, uint32_t source, int64_t k0, int64_t k1) {
+    HistorySegment part = s;
+    part.source = source;
+    part.skippedRecords = s.skippedRecords + uint32_t(k0);
+    part.startTime = s.startTime + OffsetOfStep(k0, s.interval);
+    if (k1 != int64_t(s.count) - 1) part.endTime = s.startTime + OffsetOfStep(k1, s.interval);
+    part.count = uint32_t(k1 - k0 + 1);
+    return part;
+}
+
+// The records of `file` that show and that no later file's span holds, as segments of the joined
+// store; `supplied` receives how many.
+std::vector<HistorySegment> FileParts(const Recording& file, uint32_t source, const TakenSpans& taken, uint64_t& supplied) {
+    std::vector<HistorySegment> parts;
+    supplied = 0;
+    for (const StoredStretch& stretch : file.history.StoredStretches()) {
+        const HistorySegment& s = *stretch.segment;
+        const int64_t shownFirst = int64_t(stretch.first) - s.firstSample;
+        const int64_t shownLast = int64_t(stretch.last) - s.firstSample;
+        for (int64_t k = shownFirst; k <= shownLast;) {
+            const std::pair<int64_t, int64_t>* span = taken.From(s.startTime + OffsetOfStep(k, s.interval));
+            const int64_t end = span ? FirstRecordFrom(s, k, shownLast, span->first, false) - 1 : shownLast;
+            if (end >= k) {
+                parts.push_back(PartOf(s, source, k, end));
+                supplied += parts.back().count;
+            }
+            if (!span) break;
+            k = FirstRecordFrom(s, std::max(k, end + 1), shownLast, span->second, true);
+        }
     }
-    return supplied;
+    return parts;
 }
 
 void CopyFileFields(Recording& recording, const Recording& first) {
@@ -134,16 +175,19 @@ void CopyFileFields(Recording& recording, const Recording& first) {
     store.recordLength = own.recordLength;
 }
 
-// Builds the joined store over the files (in time order) and fills in what each supplies.
-void JoinFiles(Recording& recording) {
+// Builds the joined store over the files (in time order) and fills in what each supplies; false
+// when together they hold more samples than a store can number.
+bool JoinFiles(Recording& recording) {
     std::vector<LinkedFile>& files = recording.linkedFiles;
     HistoryStore& store = recording.history;
     for (const LinkedFile& file : files)
         store.linkedSources.push_back({&file.recording->container, file.recording->history.part,
                                        file.recording->history.pageMode});
-    // Newest first, as the stores number their samples; a file's tail is cut where the next file
-    // with samples starts.
-    int64_t laterStart = kNoLaterStart;
+    // A file gives up the seconds that a file starting later holds: its overlapping tail, and the
+    // span of a file lying within its own. Its parts may then lie after a later file's: the store
+    // takes all parts newest first, as it numbers its samples.
+    TakenSpans taken;
+    std::vector<HistorySegment> parts;
     for (size_t i = files.size(); i-- > 0;) {
         LinkedFile& file = files[i];
         const Recording& r = *file.recording;
@@ -151,11 +195,18 @@ void JoinFiles(Recording& recording) {
         if (!file.hasSamples) continue;
         file.firstTime = r.history.FirstTime();
         file.lastTime = r.history.LastTime();
-        file.samples = JoinFile(store, r, uint32_t(i), laterStart);
-        if (laterStart <= file.lastTime)
-            file.trimmedSeconds = file.lastTime - laterStart + std::max<int64_t>(1, std::llround(r.history.interval));
-        laterStart = file.firstTime;
+        std::vector<HistorySegment> own = FileParts(r, uint32_t(i), taken, file.samples);
+        parts.insert(parts.end(), own.begin(), own.end());
+        file.trimmedSeconds =
+            taken.Overlap(file.firstTime, file.lastTime, std::max<int64_t>(1, std::llround(r.history.interval)));
+        taken.Add(file.firstTime, file.lastTime);
     }
+    uint64_t samples = 0;
+    for (const LinkedFile& file : files) samples += file.samples;
+    if (samples > uint64_t(kNewestSampleNumber) + 1) return false;
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const HistorySegment& a, const HistorySegment& b) { return a.startTime > b.startTime; });
+    for (const HistorySegment& part : parts) store.AppendSegment(part);
     store.firstTime = std::numeric_limits<int64_t>::min();
     store.lastTime = std::numeric_limits<int64_t>::max();
     store.Complete();
@@ -165,11 +216,37 @@ void JoinFiles(Recording& recording) {
         file.recording->history.segments = {};
         file.recording->history.runs = {};
     }
+    return true;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error);
+}
+
+// Loads every file on its own and compares each with the first; what refuses the set, if anything.
+LinkResult LoadFiles(const std::vector<std::string>& paths, FileAccess access, std::vector<LinkedFile>& files) {
+    LinkResult result;
+    for (const std::string& path : paths) {
+        auto file = std::make_unique<Recording>();
+        result.load = LoadRecording(*file, path, access);
+        if (LoadResultIsFatal(result.load)) {
+            result.status = LinkStatus::NotLoaded;
+            result.path = path;
+            return result;
+        }
+        files.push_back({std::move(file)});
+    }
+    result.load = LoadResult::Loaded;
+    for (size_t i = 1; i < files.size(); ++i) {
+        if (auto difference = FirstLinkDifference(*files[0].recording, *files[i].recording)) {
+            result.status = LinkStatus::Refused;
+            result.path = paths[i];
+            result.difference = *difference;
+            return result;
+        }
+    }
+    return result;
 }
 
 LinkResult NotLoaded(Recording& recording, const std::string& path, LoadResult load) {
@@ -198,29 +275,31 @@ LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string
         if (LoadResultIsFatal(load)) return NotLoaded(recording, distinct[0], load);
         return {};
     }
+    // Files opened for editing may be written as they load (a KOVUX file gets the label part it
+    // lacks): a set that cannot link is found by reading first, before any file is touched.
     std::vector<LinkedFile> files;
-    for (const std::string& path : distinct) {
-        auto file = std::make_unique<Recording>();
-        LoadResult load = LoadRecording(*file, path, access);
-        if (LoadResultIsFatal(load)) return NotLoaded(recording, path, load);
-        files.push_back({std::move(file)});
-    }
-    for (size_t i = 1; i < files.size(); ++i) {
-        if (auto difference = FirstLinkDifference(*files[0].recording, *files[i].recording)) {
+    if (access == FileAccess::Edit) {
+        if (LinkResult checked = LoadFiles(distinct, FileAccess::Read, files); checked.status != LinkStatus::Linked) {
             recording.Clear();
-            LinkResult result;
-            result.status = LinkStatus::Refused;
-            result.path = distinct[i];
-            result.difference = *difference;
-            return result;
+            return checked;
         }
+        files.clear();
+    }
+    if (LinkResult loaded = LoadFiles(distinct, access, files); loaded.status != LinkStatus::Linked) {
+        recording.Clear();
+        return loaded;
     }
     std::stable_sort(files.begin(), files.end(), [](const LinkedFile& a, const LinkedFile& b) {
         return SortTime(*a.recording) < SortTime(*b.recording);
     });
     CopyFileFields(recording, *files.front().recording);
     recording.linkedFiles = std::move(files);
-    JoinFiles(recording);
+    if (!JoinFiles(recording)) {
+        recording.Clear();
+        LinkResult result;
+        result.status = LinkStatus::TooLong;
+        return result;
+    }
     recording.loaded = true;
     return {};
 }

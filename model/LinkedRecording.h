@@ -41,6 +41,7 @@ enum class LinkStatus {
     Linked,
     NotLoaded,  // a file did not load: `load` says why
     Refused,    // a file is not of the same recorder as the first: `difference` says where
+    TooLong,    // the files hold more samples together than one recording can number
 };
 
 struct LinkResult {

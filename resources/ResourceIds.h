@@ -154,6 +154,7 @@ constexpr int OutOfMemory = 63530;          // a job ran out of memory
 constexpr int UnexpectedError = 63531;      // what went wrong
 // Linked files.
 constexpr int LabelOutsideFiles = 63840;    // a label time that no linked file's span holds
+constexpr int LinkTooLong = 63841;          // more samples than one recording can number
 constexpr int LinkRefused = 63850;          // the file, the field in which it differs
 constexpr int LinkRefusedChannel = 63851;   // the file, the channel (from 1), the field
 constexpr int LinkedFileNotLoaded = 63852;  // the file, its load message

@@ -15,6 +15,7 @@
 #include "tests/fixtures/ConfigFixtures.h"
 #include "tests/fixtures/EventFixtures.h"
 #include "tests/fixtures/HistoryFixtures.h"
+#include "tests/fixtures/LargeHistoryFile.h"
 #include "tests/fixtures/SplitRecording.h"
 
 namespace qrb {
@@ -152,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The earlier piece's last day is cut: the later piece supplies it.
         JoinCase{"Overlapping", {{0, 4 * kDay - kInterval}, {3 * kDay, 7 * kDay - kInterval}}, {0, 1}, 3 * kDay,
                  {kDay, 0}},
+        // A piece within another: the outer piece supplies the seconds before and after it.
+        JoinCase{"Nested", {{0, 4 * kDay - kInterval}, {kDay, 2 * kDay - kInterval}}, {1, 0}, 2 * kDay, {kDay, 0}},
         JoinCase{"ThreeOutOfOrder",
                  {{0, 2 * kDay - kInterval}, {2 * kDay, 5 * kDay - kInterval}, {5 * kDay, 7 * kDay - kInterval}},
                  {2, 0, 1},
@@ -295,7 +298,27 @@ TEST(LinkedRecording, AFileNamedTwiceIsLinkedOnce) {
     EXPECT_EQ(linked.filePath, split.pieces[0]);
 }
 
+// Two files of 600 million samples each (sparse: only their headers are written) hold more than
+// one recording can number: refused, not numbered wrongly.
+TEST(LinkedRecording, MoreSamplesThanOneRecordingNumbersAreRefused) {
+    TempDir dir;
+    constexpr uint32_t kCount = 600'000'000;
+    std::vector<std::string> paths;
+    for (uint32_t i = 0; i < 2; ++i) {
+        paths.push_back(dir.File("long" + std::to_string(i) + ".QRB"));
+        const test::LinearHistoryPlan plan{test::kPartT0 + i * kCount, kCount, 1};
+        ASSERT_TRUE(test::WriteSparseLinearHistoryFile(paths.back(), plan, {}, [](uint32_t, int) { return uint16_t(0); }));
+    }
+    Recording linked;
+    EXPECT_EQ(LoadLinkedRecording(linked, paths).status, LinkStatus::TooLong);
+    EXPECT_FALSE(linked.loaded);
+    EXPECT_EQ(LoadLinkedRecording(linked, std::span(paths).first(1)).status, LinkStatus::Linked);
+}
+
 // ---- Labels and events of linked files ----------------------------------------------------------
+
+// The store time of a part time (the recorders write local wall-clock seconds).
+int64_t HistoryInputTime(uint32_t partTime) { return int64_t(partTime) - TimeZoneBias(); }
 
 // A KOVUX file of `count` records every 10 s from part time `start`, with a label part.
 std::vector<uint8_t> KovuxPiece(uint32_t start, uint32_t count) {
@@ -348,6 +371,54 @@ TEST(LinkedRecording, ALabelGoesIntoTheFileWhoseSpanHoldsIt) {
     EXPECT_EQ(LabelText(earlyAlone.labels.labels[0]), u"a");
     ASSERT_EQ(StoredLabels(lateAlone.labels).size(), 1u);
     EXPECT_EQ(LabelText(lateAlone.labels.labels[0]), u"c");
+}
+
+// The label manager's list handed back unchanged writes nothing: a label stays in the file that
+// holds it, even where a later file's span holds its time too.
+TEST(LinkedRecording, AnUnchangedListKeepsEveryLabelInItsFile) {
+    TempDir dir;
+    const std::string early = dir.Write("early.QRB", KovuxPiece(test::kPartT0, 100));
+    const std::string late = dir.Write("late.QRB", KovuxPiece(test::kPartT0 + 500, 100));
+    const int64_t overlap = HistoryInputTime(test::kPartT0 + 700);
+    {
+        Recording alone;
+        ASSERT_EQ(LoadRecording(alone, early), LoadResult::Loaded);
+        ASSERT_TRUE(AddLabel(alone, overlap, u"early's"));
+    }
+    const std::vector<uint8_t> lateBytes = ReadFileBytes(late);
+    Recording linked;
+    Linked(linked, {early, late}, FileAccess::Edit);
+    std::vector<LabelDraft> drafts;
+    for (const TimeLabel& label : RecordingLabels(linked)) drafts.push_back({label.time, LabelText(label)});
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_TRUE(ReplaceLabels(linked, drafts));
+    drafts[0].text = u"renamed";
+    EXPECT_TRUE(ReplaceLabels(linked, drafts));
+    linked.Clear();
+    EXPECT_EQ(ReadFileBytes(late), lateBytes);
+    Recording earlyAlone;
+    Loaded(earlyAlone, early);
+    ASSERT_EQ(StoredLabels(earlyAlone.labels).size(), 1u);
+    EXPECT_EQ(LabelText(earlyAlone.labels.labels[0]), u"renamed");
+}
+
+// A set that cannot link changes no file, though it was to be opened for editing (a KOVUX file
+// without a label part would be given one).
+TEST(LinkedRecording, ARefusedSetForEditingLeavesEveryFileAsItWas) {
+    TempDir dir;
+    const test::ConfigFixture config = test::BuildQdmv24Config(4);
+    test::LinearHistorySpec history;
+    KovuxFileSpec plan;
+    plan.configTag = config.tag;
+    plan.slots[0] = config.bytes;
+    plan.slots[1] = test::BuildHdv2000Part(history);
+    const std::string bare = dir.Write("bare.QRB", BuildKovuxFile(plan));
+    const std::string broken = dir.Write("broken.QRB", std::vector<uint8_t>(4096, 0xA5));
+    const std::vector<uint8_t> before = ReadFileBytes(bare);
+    Recording linked;
+    const std::vector<std::string> paths = {bare, broken};
+    EXPECT_EQ(LoadLinkedRecording(linked, paths, FileAccess::Edit).status, LinkStatus::NotLoaded);
+    EXPECT_EQ(ReadFileBytes(bare), before);
 }
 
 TEST(LinkedRecording, ReadOnlyWhenEveryFileIs) {

@@ -47,11 +47,13 @@ bool RefuseSegmentSpan(QWidget* parent, SegmentSpanFault fault) {
 }  // namespace
 
 bool OffersSegmentExport(const Recording& recording) {
-    // Linked files are of one recorder: the first one's header speaks for all.
-    const ContainerFile& file = recording.Files().front()->container;
-    if (file.brand != "KOVUX") return true;
-    const uint16_t exportWord = uint16_t(file.kovuxHeader[24] | (file.kovuxHeader[25] << 8));
-    return exportWord != 0xFFFF;
+    // A KOVUX file's header may forbid the export; a linked recording offers it when no file does.
+    for (const Recording* file : recording.Files()) {
+        const ContainerFile& container = file->container;
+        const uint16_t exportWord = uint16_t(container.kovuxHeader[24] | (container.kovuxHeader[25] << 8));
+        if (container.brand == "KOVUX" && exportWord == 0xFFFF) return false;
+    }
+    return true;
 }
 
 CHistCurveDlg::CHistCurveDlg(QWidget* parent) : CRecordingPage(parent) {
