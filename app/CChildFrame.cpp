@@ -3,11 +3,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
-#include <QFileInfo>
 #include <QTabBar>
 #include <QTimer>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "app/CMainFrame.h"
@@ -59,13 +56,6 @@ std::vector<std::string> FilePaths(const Recording& recording) {
     std::vector<std::string> paths;
     for (const Recording* file : recording.Files()) paths.push_back(file->filePath);
     return paths;
-}
-
-bool HoldsFile(const Recording& recording, const std::string& path) {
-    std::error_code error;
-    for (const Recording* file : recording.Files())
-        if (std::filesystem::equivalent(file->filePath, path, error)) return true;
-    return false;
 }
 
 }  // namespace
@@ -394,22 +384,12 @@ bool CChildFrame::LinkFile(const QString& path) {
     }
     // The window's own files are locked by it: the new file is checked by a reader first, so that
     // a file that cannot join never costs the window its files.
-    const Recording& first = *recording_->Files().front();
-    LinkResult check;
-    check.path = file;
-    {
-        Recording candidate;
-        check.load = LoadRecording(candidate, file, FileAccess::Read);
-        if (LoadResultIsFatal(check.load)) check.status = LinkStatus::NotLoaded;
-        else if (std::optional<LinkDifference> difference = FirstLinkDifference(first, candidate)) {
-            check.status = LinkStatus::Refused;
-            check.difference = *difference;
-        }
-    }
-    if (check.status != LinkStatus::Linked) {
-        ShowMessage(this, LinkFailureText(check, first.filePath));
+    Recording candidate;
+    if (const LinkResult check = CheckLinkCandidate(*recording_, file, candidate); check.status != LinkStatus::Linked) {
+        ShowMessage(this, LinkFailureText(check, recording_->Files().front()->filePath));
         return false;
     }
+    candidate.Clear();
     std::vector<std::string> paths = FilePaths(*recording_);
     paths.push_back(file);
     return Relink(paths);

@@ -7,6 +7,7 @@
 #include "cli/Json.h"
 #include "cli/TextWidth.h"
 #include "cli/Tool.h"
+#include "model/LinkedRecording.h"
 #include "resources/BuiltinStrings.h"
 
 namespace qrb::cli {
@@ -114,30 +115,6 @@ void WriteHistory(JsonWriter& j, const HistoryStore& h) {
     }
     j.EndArray();
     j.EndObject();
-}
-
-// An entry of an event list of one of the recording's files.
-struct EventRef {
-    const Recording* file;
-    int index;
-};
-
-int64_t EventTime(const AlarmEntry& e) { return e.time; }
-int64_t EventTime(const PowerEntry& e) { return e.offTime; }
-int64_t EventTime(const LogEntry& e) { return e.time; }
-
-// One event list over the recording's files: a file's entries in its list's order, the files of a
-// linked recording merged in time order (a file's own order kept among entries of one time).
-template <typename Entry>
-std::vector<EventRef> MergedEvents(const Recording& r, EventList<Entry> Recording::*list) {
-    std::vector<EventRef> events;
-    for (const Recording* file : r.Files())
-        for (int i = 0; i < std::min<int>((file->*list).count, kMaxEvents); ++i) events.push_back({file, i});
-    auto entry = [list](const EventRef& e) -> const Entry& { return (e.file->*list).entries[e.index]; };
-    if (r.IsLinked())
-        std::stable_sort(events.begin(), events.end(),
-                         [&](const EventRef& a, const EventRef& b) { return EventTime(entry(a)) < EventTime(entry(b)); });
-    return events;
 }
 
 // The count of a list over the recording's files (as the files' lists count, even past the

@@ -44,6 +44,8 @@ T Clamp(T v, T lo, T hi) {
 
 }  // namespace
 
+int64_t RecordTime(const HistorySegment& s, int64_t k) { return s.startTime + OffsetOfStep(k, s.interval); }
+
 HistoryStore::HistoryStore() { Clear(); }
 
 void HistoryStore::Clear() {
@@ -318,7 +320,7 @@ bool HistoryStore::RawAtPlace(const SamplePlace& place, int column, int16_t& out
 int64_t HistoryStore::TimeAtPlace(const SamplePlace& place) const {
     const HistorySegment* s = place.segment;
     if (!s) return 0;
-    return s->startTime + OffsetOfStep(int64_t(place.sample) - int64_t(s->firstSample), s->interval);
+    return RecordTime(*s, int64_t(place.sample) - int64_t(s->firstSample));
 }
 
 bool HistoryStore::RawAtSample(int channel, SampleNumber n, int16_t& out) const {
@@ -419,7 +421,7 @@ int64_t HistoryStore::SnapTime(int64_t t, LookupMode mode) const {
     const HistorySegment* s;
     int64_t k;
     if (!run || !NearestRecord(*run, Clamp(t, run->visibleStart, run->visibleEnd), MemberEnd::Nearest, s, k)) return 0;
-    return s->startTime + OffsetOfStep(k, s->interval);
+    return RecordTime(*s, k);
 }
 
 int HistoryStore::ExtraColumn(int id) const {

@@ -52,6 +52,10 @@ struct HistorySegment {
     uint32_t count = 0;
 };
 
+// The time of record k of segment s, as every lookup counts it: whole seconds after the segment's
+// start, truncated (a damaged interval saturates rather than overflows).
+int64_t RecordTime(const HistorySegment& s, int64_t k);
+
 // Consecutive sample numbers that one segment holds one record after another: the numbers the
 // per-sample reads answer from their own record. A number of the store's range outside every
 // stretch (used up by a ring block that was not kept) reads a neighbour's record instead.

@@ -61,14 +61,6 @@ std::optional<LinkDifference> FirstLinkDifference(const Recording& first, const 
 
 namespace {
 
-// The seconds from a segment's first record to its record k, as the store counts them; a damaged
-// interval gives 0 rather than an undefined conversion.
-int64_t OffsetOfStep(int64_t k, double interval) {
-    const double offset = double(k) * interval;
-    if (!std::isfinite(offset) || std::fabs(offset) >= 9.0e18) return 0;
-    return int64_t(offset);
-}
-
 // Where a file stands in time: its first sample, or for a file without samples its configured
 // start (it supplies nothing, but keeps its place among the files).
 int64_t SortTime(const Recording& file) {
@@ -114,7 +106,7 @@ int64_t FirstRecordFrom(const HistorySegment& s, int64_t k0, int64_t k1, int64_t
     int64_t lo = k0, hi = k1, found = k1 + 1;
     while (lo <= hi) {
         const int64_t k = lo + (hi - lo) / 2;
-        const int64_t time = s.startTime + OffsetOfStep(k, s.interval);
+        const int64_t time = RecordTime(s, k);
         if (after ? time > t : time >= t) {
             found = k;
             hi = k - 1;
@@ -130,8 +122,8 @@ HistorySegment PartOf(const HistorySegment& s, uint32_t source, int64_t k0, int6
     HistorySegment part = s;
     part.source = source;
     part.skippedRecords = s.skippedRecords + uint32_t(k0);
-    part.startTime = s.startTime + OffsetOfStep(k0, s.interval);
-    if (k1 != int64_t(s.count) - 1) part.endTime = s.startTime + OffsetOfStep(k1, s.interval);
+    part.startTime = RecordTime(s, k0);
+    if (k1 != int64_t(s.count) - 1) part.endTime = RecordTime(s, k1);
     part.count = uint32_t(k1 - k0 + 1);
     return part;
 }
@@ -146,7 +138,7 @@ std::vector<HistorySegment> FileParts(const Recording& file, uint32_t source, co
         const int64_t shownFirst = int64_t(stretch.first) - s.firstSample;
         const int64_t shownLast = int64_t(stretch.last) - s.firstSample;
         for (int64_t k = shownFirst; k <= shownLast;) {
-            const std::pair<int64_t, int64_t>* span = taken.From(s.startTime + OffsetOfStep(k, s.interval));
+            const std::pair<int64_t, int64_t>* span = taken.From(RecordTime(s, k));
             const int64_t end = span ? FirstRecordFrom(s, k, shownLast, span->first, false) - 1 : shownLast;
             if (end >= k) {
                 parts.push_back(PartOf(s, source, k, end));
@@ -306,12 +298,25 @@ LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string
 
 // ---- Finding the neighbouring file ----------------------------------------------------------
 
-namespace {
-
 bool HoldsFile(const Recording& recording, const std::string& path) {
     const std::vector<const Recording*> files = recording.Files();
     return std::any_of(files.begin(), files.end(), [&](const Recording* file) { return SameFile(file->filePath, path); });
 }
+
+LinkResult CheckLinkCandidate(const Recording& recording, const std::string& path, Recording& candidate) {
+    LinkResult result;
+    result.path = path;
+    result.load = LoadRecording(candidate, path, FileAccess::Read);
+    if (LoadResultIsFatal(result.load)) {
+        result.status = LinkStatus::NotLoaded;
+    } else if (std::optional<LinkDifference> difference = FirstLinkDifference(*recording.Files().front(), candidate)) {
+        result.status = LinkStatus::Refused;
+        result.difference = *difference;
+    }
+    return result;
+}
+
+namespace {
 
 bool IsHistoryFileName(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
@@ -323,8 +328,7 @@ bool IsHistoryFileName(const std::filesystem::path& path) {
 
 std::optional<std::string> FindNeighbourFile(const Recording& recording, bool later) {
     if (!recording.history.HasSamples()) return std::nullopt;
-    const Recording& first = *recording.Files().front();
-    const std::filesystem::path folder = std::filesystem::path(first.filePath).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(recording.Files().front()->filePath).parent_path();
     std::error_code error;
     std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
     if (error) return std::nullopt;
@@ -334,8 +338,9 @@ std::optional<std::string> FindNeighbourFile(const Recording& recording, bool la
         if (!entry.is_regular_file(error) || !IsHistoryFileName(entry.path()) || HoldsFile(recording, entry.path().string()))
             continue;
         Recording candidate;
-        if (LoadResultIsFatal(LoadRecording(candidate, entry.path().string(), FileAccess::Read))) continue;
-        if (!candidate.history.HasSamples() || FirstLinkDifference(first, candidate)) continue;
+        if (CheckLinkCandidate(recording, entry.path().string(), candidate).status != LinkStatus::Linked ||
+            !candidate.history.HasSamples())
+            continue;
         // A file that continues the span: it reaches past the span's end (or before its start) and
         // does not hold the whole span. Copies that overlap the span (a recorder's memory copied
         // again before it was overwritten) continue it as well as files that follow it.

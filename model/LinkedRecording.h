@@ -3,6 +3,7 @@
 // and the recording's history store reads their records in time order, with sample numbers
 // running on from file to file. Where two files overlap in time, the file whose samples start
 // later supplies the overlap and the earlier file's tail is cut.
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,10 +11,9 @@
 
 #include "model/Container.h"
 #include "model/FileView.h"
+#include "model/Recording.h"
 
 namespace qrb {
-
-class Recording;
 
 // What two files of one recorder must share to be linked, in the order they are compared.
 enum class LinkField {
@@ -57,6 +57,38 @@ struct LinkResult {
 // every file is closed again.
 LinkResult LoadLinkedRecording(Recording& recording, std::span<const std::string> paths,
                                FileAccess access = FileAccess::Edit);
+
+// An entry of one of a recording's event lists: the file that holds it and its index there.
+struct EventRef {
+    const Recording* file = nullptr;
+    int index = 0;
+};
+
+// The time an event list is ordered by (a power failure's is its power-off).
+inline int64_t EventTime(const AlarmEntry& e) { return e.time; }
+inline int64_t EventTime(const PowerEntry& e) { return e.offTime; }
+inline int64_t EventTime(const LogEntry& e) { return e.time; }
+
+// The entries of an event list (`&Recording::alarms`, ...) over the recording's files: one file's
+// in its list's order (the entries it holds); a linked recording's merged in time order, a file's
+// own order kept among entries of one time.
+template <typename Entry>
+std::vector<EventRef> MergedEvents(const Recording& recording, EventList<Entry> Recording::*list) {
+    std::vector<EventRef> events;
+    for (const Recording* file : recording.Files())
+        for (int i = 0; i < std::min<int>((file->*list).count, kMaxEvents); ++i) events.push_back({file, i});
+    auto time = [list](const EventRef& e) { return EventTime((e.file->*list).entries[e.index]); };
+    if (recording.IsLinked())
+        std::stable_sort(events.begin(), events.end(), [&](const EventRef& a, const EventRef& b) { return time(a) < time(b); });
+    return events;
+}
+
+// Whether the recording holds the file at `path` (by this name or another name of it).
+bool HoldsFile(const Recording& recording, const std::string& path);
+
+// Reads the file at `path` into `candidate` (only read) and checks that it can join the
+// recording's files: Linked, or NotLoaded / Refused as LoadLinkedRecording answers for it.
+LinkResult CheckLinkCandidate(const Recording& recording, const std::string& path, Recording& candidate);
 
 // The folder's file of the same recorder that continues the recording's span nearest before it
 // (`later` false: the latest end among files that start before the span and end before its end)

@@ -49,8 +49,8 @@ inline bool ReadColumn(const uint8_t* record, size_t readable, int c, int16_t& r
 }
 
 // Calls take(record, readable) for the record of every sample in [first, last] in the order of
-// their numbers, segment by segment; `readable` is how many of its bytes lie inside the file (0 past its end). False when
-// cancelled.
+// their numbers, segment by segment; `readable` is how many of its bytes lie inside the file (0
+// past its end). False when cancelled.
 template <typename Take>
 bool ForEachRecord(const HistoryStore& store, SampleNumber first, SampleNumber last, const std::atomic<bool>* cancel,
                    Take take) {

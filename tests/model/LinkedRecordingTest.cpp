@@ -320,8 +320,8 @@ TEST(LinkedRecording, MoreSamplesThanOneRecordingNumbersAreRefused) {
 // The store time of a part time (the recorders write local wall-clock seconds).
 int64_t HistoryInputTime(uint32_t partTime) { return int64_t(partTime) - TimeZoneBias(); }
 
-// A KOVUX file of `count` records every 10 s from part time `start`, with a label part.
-std::vector<uint8_t> KovuxPiece(uint32_t start, uint32_t count) {
+// A KOVUX file of `count` records every 10 s from part time `start`, with a label part or without.
+std::vector<uint8_t> KovuxPiece(uint32_t start, uint32_t count, bool labelPart = true) {
     const test::ConfigFixture config = test::BuildQdmv24Config(4);
     test::LinearHistorySpec history;
     history.start = start;
@@ -331,7 +331,7 @@ std::vector<uint8_t> KovuxPiece(uint32_t start, uint32_t count) {
     plan.configTag = config.tag;
     plan.slots[0] = config.bytes;
     plan.slots[1] = test::BuildHdv2000Part(history);
-    plan.slots[6] = test::BuildExtensionPart({});
+    if (labelPart) plan.slots[6] = test::BuildExtensionPart({});
     return BuildKovuxFile(plan);
 }
 
@@ -406,13 +406,7 @@ TEST(LinkedRecording, AnUnchangedListKeepsEveryLabelInItsFile) {
 // without a label part would be given one).
 TEST(LinkedRecording, ARefusedSetForEditingLeavesEveryFileAsItWas) {
     TempDir dir;
-    const test::ConfigFixture config = test::BuildQdmv24Config(4);
-    test::LinearHistorySpec history;
-    KovuxFileSpec plan;
-    plan.configTag = config.tag;
-    plan.slots[0] = config.bytes;
-    plan.slots[1] = test::BuildHdv2000Part(history);
-    const std::string bare = dir.Write("bare.QRB", BuildKovuxFile(plan));
+    const std::string bare = dir.Write("bare.QRB", KovuxPiece(test::kPartT0, 10, false));
     const std::string broken = dir.Write("broken.QRB", std::vector<uint8_t>(4096, 0xA5));
     const std::vector<uint8_t> before = ReadFileBytes(bare);
     Recording linked;

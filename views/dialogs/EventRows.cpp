@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/LinkedRecording.h"
 #include "model/Recording.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -15,11 +16,6 @@ constexpr int kAccumulationDecimals = 3;
 QString TimeText(int64_t t) { return QString::fromStdString(FormatLocalTime(t)); }
 
 QString TextOrEmpty(int id) { return id ? LoadText(id) : QString(); }
-
-template <typename Entry>
-int EntryCount(const EventList<Entry>& list) {
-    return std::min<int>(list.count, kMaxEvents);
-}
 
 QString TagOf(const Recording& recording, uint32_t channel) {
     if (channel >= uint32_t(kMaxChannels)) return QString();
@@ -40,60 +36,36 @@ QString OutageText(int64_t offTime, int64_t onTime) {
     return FormatText(LoadText(text::DurationDayHourMinuteSecond), {days, hours, minutes, seconds});
 }
 
-namespace {
-
-// A row of an event list and the time it is ordered by when the lists of linked files merge.
-struct TimedRow {
-    int64_t time = 0;
-    QStringList cells;  // without the row number
-};
-
-// The rows of every file of the recording, numbered from 1: one file's in the order its list
-// holds them, the files of a linked recording merged in time order (a file's own order kept
-// among rows of the same time).
-template <typename FileRows>
-ReportRows MergedRows(const Recording& recording, FileRows fileRows) {
-    std::vector<TimedRow> timed;
-    for (const Recording* file : recording.Files()) fileRows(*file, timed);
-    if (recording.IsLinked())
-        std::stable_sort(timed.begin(), timed.end(), [](const TimedRow& a, const TimedRow& b) { return a.time < b.time; });
+ReportRows AlarmRows(const Recording& recording) {
     ReportRows rows;
-    for (size_t i = 0; i < timed.size(); ++i) rows.push_back(QStringList{QString::number(i + 1)} + timed[i].cells);
+    for (const EventRef& ref : MergedEvents(recording, &Recording::alarms)) {
+        const AlarmEntry& e = ref.file->alarms.entries[ref.index];
+        rows.push_back({QString::number(rows.size() + 1), TagOf(*ref.file, e.channel), TextOrEmpty(AlarmKindTextId(e.kind)),
+                        TextOrEmpty(AlarmStateTextId(e.state)), TimeText(e.time)});
+    }
     return rows;
 }
 
-}  // namespace
-
-ReportRows AlarmRows(const Recording& recording) {
-    return MergedRows(recording, [](const Recording& file, std::vector<TimedRow>& rows) {
-        for (int i = 0; i < EntryCount(file.alarms); ++i) {
-            const AlarmEntry& e = file.alarms.entries[i];
-            rows.push_back({e.time, {TagOf(file, e.channel), TextOrEmpty(AlarmKindTextId(e.kind)),
-                                     TextOrEmpty(AlarmStateTextId(e.state)), TimeText(e.time)}});
-        }
-    });
-}
-
 ReportRows PowerRows(const Recording& recording) {
-    return MergedRows(recording, [](const Recording& file, std::vector<TimedRow>& rows) {
-        for (int i = 0; i < EntryCount(file.powerRecords); ++i) {
-            const PowerEntry& e = file.powerRecords.entries[i];
-            rows.push_back({e.offTime, {TimeText(e.offTime), TimeText(e.onTime), OutageText(e.offTime, e.onTime)}});
-        }
-    });
+    ReportRows rows;
+    for (const EventRef& ref : MergedEvents(recording, &Recording::powerRecords)) {
+        const PowerEntry& e = ref.file->powerRecords.entries[ref.index];
+        rows.push_back({QString::number(rows.size() + 1), TimeText(e.offTime), TimeText(e.onTime),
+                        OutageText(e.offTime, e.onTime)});
+    }
+    return rows;
 }
 
 ReportRows LogRows(const Recording& recording) {
-    return MergedRows(recording, [](const Recording& file, std::vector<TimedRow>& rows) {
-        for (int i = 0; i < EntryCount(file.systemLog); ++i) {
-            LogEntry entry;
-            int id = LogEventTextId(file.systemLog, i, &entry);
-            QString event = LoadText(id);
-            // Only a language file without the text gives an empty one; the list stops there.
-            if (event.isEmpty()) break;
-            rows.push_back({entry.time, {TimeText(entry.time), event}});
-        }
-    });
+    ReportRows rows;
+    for (const EventRef& ref : MergedEvents(recording, &Recording::systemLog)) {
+        LogEntry entry;
+        QString event = LoadText(LogEventTextId(ref.file->systemLog, ref.index, &entry));
+        // Only a language file without the text gives an empty one; the list stops there.
+        if (event.isEmpty()) break;
+        rows.push_back({QString::number(rows.size() + 1), TimeText(entry.time), event});
+    }
+    return rows;
 }
 
 // One report per file, file after file: a report is the file's totals at its end.
